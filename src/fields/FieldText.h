@@ -1,0 +1,35 @@
+// The text forms of the dialog's fields and the rules that read them back.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/SystemTime.h"
+
+// The decimal separator of the user's locale, read once when the module is
+// loaded ('.' when it cannot be read). Printing and reading reals use it.
+extern char DecimalSeparator;
+
+std::string FormatDate(const SYSTEMTIME &record);     // "05.01. 2000"
+std::string FormatTime(const SYSTEMTIME &record);     // "07:05"
+std::string FormatWeekday(const SYSTEMTIME &record);  // "Sat"; ConversionError on an invalid date
+
+// One argument of FormatText: a 32-bit integer for %d, a real for %f.
+struct FormatArg {
+    FormatArg(std::int32_t value) : isReal(false), integer(value), real(0) {}
+    FormatArg(double value) : isReal(true), integer(0), real(value) {}
+    bool isReal;
+    std::int32_t integer;
+    double real;
+};
+
+// Returns format with each "%[width][.precision]d|f" replaced by the next
+// argument: FormatText("%13.4f", {2451545.0}) gives " 2451545.0000".
+std::string FormatText(const char *format, std::initializer_list<FormatArg> args);
+
+std::int32_t ParseInteger(std::string_view text);  // ConversionError on failure
+long double ParseReal(std::string_view text);      // ConversionError on failure
+std::string TrimBlanks(std::string_view text);
+std::string SubText(std::string_view text, int start, int length);

@@ -1,0 +1,53 @@
+// The platform layer: the clocks, the locale's decimal separator and the
+// file calls the converter needs. PlatformPosix.cpp and PlatformWin32.cpp
+// are the two sides; exactly one of them is built.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/SystemTime.h"
+
+// ---- Clocks -------------------------------------------------------------
+
+// Fills a record with a clock reading to the millisecond.
+using ClockReading = void (*)(SYSTEMTIME *reading);
+
+// The UTC clock (GetSystemTime) and the local clock (GetLocalTime). Tests
+// point these at fixed readings; the defaults read the system clock.
+extern ClockReading ReadUtcClock;
+extern ClockReading ReadLocalClock;
+
+void SystemUtcClock(SYSTEMTIME *reading);
+void SystemLocalClock(SYSTEMTIME *reading);
+
+// ---- Locale -------------------------------------------------------------
+
+// Returns the decimal separator of the user's locale, or '.' when it cannot
+// be read or is longer than one character. Changes no process-wide state.
+char LocaleDecimalSeparator();
+
+// ---- Paths and files ----------------------------------------------------
+
+// The separator written between a folder and a file name ('\\' or '/').
+extern const char PathSeparator;
+
+// Returns the index of the last character of path[0, length) that ends a
+// folder name ('/' here; '\\' or ':' on Windows, never the trail byte of a
+// double-byte character), or -1 when there is none.
+long LastDirectoryMark(const char *path, std::size_t length);
+
+struct PlatformFile;  // an open file, owned by whoever opened it
+
+// Returns true when path names an existing entry that is not a directory.
+bool FileIsPresent(const char *path);
+
+// Opens path for reading, letting others read but not write meanwhile.
+// Returns null when it cannot be opened.
+PlatformFile *OpenFileForReading(const char *path);
+
+// Reads up to size bytes. Returns the count read, 0 at the end of the file,
+// or -1 on a read error.
+long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size);
+
+// Closes a file opened by OpenFileForReading; null is ignored.
+void CloseFile(PlatformFile *file);

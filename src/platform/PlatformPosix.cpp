@@ -1,0 +1,99 @@
+// POSIX side of the platform layer.
+#include "platform/Platform.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+void FillRecord(const struct tm &fields, long nanoseconds, SYSTEMTIME *reading) {
+    reading->wYear = static_cast<WORD>(fields.tm_year + 1900);
+    reading->wMonth = static_cast<WORD>(fields.tm_mon + 1);
+    reading->wDayOfWeek = static_cast<WORD>(fields.tm_wday);
+    reading->wDay = static_cast<WORD>(fields.tm_mday);
+    reading->wHour = static_cast<WORD>(fields.tm_hour);
+    reading->wMinute = static_cast<WORD>(fields.tm_min);
+    // A leap second shows as :59, as the Windows clock never shows :60.
+    reading->wSecond = static_cast<WORD>(fields.tm_sec > 59 ? 59 : fields.tm_sec);
+    reading->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
+}
+
+}  // namespace
+
+void SystemUtcClock(SYSTEMTIME *reading) {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct tm fields {};
+    gmtime_r(&now.tv_sec, &fields);
+    FillRecord(fields, now.tv_nsec, reading);
+}
+
+void SystemLocalClock(SYSTEMTIME *reading) {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct tm fields {};
+    localtime_r(&now.tv_sec, &fields);
+    FillRecord(fields, now.tv_nsec, reading);
+}
+
+ClockReading ReadUtcClock = SystemUtcClock;
+ClockReading ReadLocalClock = SystemLocalClock;
+
+char LocaleDecimalSeparator() {
+    // A locale object of our own: setlocale would change the host's whole
+    // process.
+    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return '.';
+    const char *radix = nl_langinfo_l(RADIXCHAR, user);
+    char separator = '.';
+    if (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') separator = radix[0];
+    freelocale(user);
+    return separator;
+}
+
+const char PathSeparator = '/';
+
+long LastDirectoryMark(const char *path, std::size_t length) {
+    for (std::size_t i = length; i > 0; --i)
+        if (path[i - 1] == '/') return static_cast<long>(i - 1);
+    return -1;
+}
+
+struct PlatformFile {
+    int descriptor;
+};
+
+bool FileIsPresent(const char *path) {
+    struct stat entry {};
+    return stat(path, &entry) == 0 && !S_ISDIR(entry.st_mode);
+}
+
+PlatformFile *OpenFileForReading(const char *path) {
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    // Advisory only: writers that take the lock wait until we are done.
+    flock(descriptor, LOCK_SH | LOCK_NB);
+    return new PlatformFile{descriptor};
+}
+
+long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size) {
+    for (;;) {
+        ssize_t count = read(file->descriptor, buffer, size);
+        if (count >= 0) return static_cast<long>(count);
+        if (errno != EINTR) return -1;
+    }
+}
+
+void CloseFile(PlatformFile *file) {
+    if (file == nullptr) return;
+    close(file->descriptor);
+    delete file;
+}
