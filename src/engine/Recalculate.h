@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "platform/SystemTime.h"
 #include "plugin/PluginApi.h"
 
 // Item indices of the converter dialog, in the order the items are built.
@@ -41,9 +43,35 @@ struct ConverterContext {
 // one message and blanks, into the items' texts. Never throws.
 void Recalculate(const ConverterContext &context, int index);
 
+// The calendar conversions that a recalculation may see fail. Recalculate
+// uses StandardCalendarCalls; a test hands RecalculateWith a table with one
+// entry replaced to drive a step into its failure, which no typed text can
+// do once the range guards hold.
+struct CalendarCalls {
+    double (*dateToJD)(const SYSTEMTIME &record);
+    SYSTEMTIME (*jdToDate)(double jd);
+    double (*yearToJD)(double year);
+    double (*jdToYear)(double jd);
+};
+extern const CalendarCalls StandardCalendarCalls;
+
+void RecalculateWith(const ConverterContext &context, int index, const CalendarCalls &calls);
+
+// Returns the longitude of the central meridian in whole degrees, 0 to 359,
+// for a Carrington rotation number: it falls from 360 to 0 while a rotation
+// passes. CentralMeridianLongitude(1957.9959005919) gives 1.
+int CentralMeridianLongitude(double rotation);
+
 // Appends label to destination without its first '&' (the hotkey mark).
-void StripHotkey(std::string &destination, const char *label);
+void StripHotkey(std::string &destination, std::string_view label);
 
 // Returns the text "&Copy" puts on the clipboard: items 1 to ItemWolf, one
 // line per dialog row, lines joined by CR LF, at most 511 characters.
 std::string ClipboardText(const FarDialogItem *items);
+
+// Returns an item's text, read within its Data field: a Data field that the
+// host left without a terminator ends at its last byte.
+std::string_view ItemText(const FarDialogItem &item);
+
+// Writes text into an item's Data, cut to 511 characters, with its terminator.
+void SetItemText(FarDialogItem &item, std::string_view text);

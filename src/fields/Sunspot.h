@@ -21,10 +21,20 @@ extern SunspotRecords SunspotTable;
 extern std::string SunspotFilePath;
 
 // Returns the path of "yearly.plt" in the folder of the module at
-// modulePath (read up to its first zero, at most 260 characters).
+// modulePath (read up to its first zero, at most 260 characters):
+// "/opt/zv/Zentrovel.so" gives "/opt/zv/yearly.plt".
 std::string SunspotPathFor(const char *modulePath);
 
-// Reads the records of a "yearly.plt" text into table; never fails.
+// Where the reader gets its bytes: fills buffer with up to size bytes and
+// returns the count, 0 at the end of the data, or -1 on a read error.
+using SunspotByteSource = long (*)(void *source, void *buffer, std::size_t size);
+
+// Reads the records of a "yearly.plt" byte stream into table, at most
+// SunspotSlots of them, pulling bytes through a small fixed buffer; stops
+// at the first record that fails. Never fails itself.
+void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *source);
+
+// Reads the records of a "yearly.plt" text in memory into table; never fails.
 void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size);
 
 // Fills SunspotTable and SunspotFilePath from the file beside the module.

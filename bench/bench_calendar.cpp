@@ -1,0 +1,193 @@
+// Speed of the calendar core against ERFA's counterparts on the same dates,
+// and of the real-number field texts. Each benchmark converts one input per
+// iteration, cycling through a fixed set, so its time is the time per call.
+//
+//   DateToJD    vs eraCal2jd (date only) and eraDtf2d (date and time)
+//   JDToDate    vs eraJd2cal (date and day fraction) and eraD2dtf (to ms)
+//   JDToCarRot, FormatText("%13.4f"), ParseReal
+//
+// Input sets: "modern" instants of years 1000..2100; "wide" of -4713..32767,
+// which ERFA also takes; "full" of -32768..32767, the converter's range.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fields/FieldText.h"
+#include "mCalendar/mCalendar.h"
+
+#ifdef ZV_HAVE_ERFA
+#include <erfa.h>
+#endif
+
+namespace {
+
+constexpr std::size_t InputCount = 4096;  // a power of two: the index wraps by mask
+
+enum InputSet { Modern, Wide, Full };
+
+// A small deterministic generator, so every run times the same inputs.
+struct Lcg {
+    std::uint64_t state;
+    std::uint32_t Next(std::uint32_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>((state >> 33) % bound);
+    }
+};
+
+int FirstYear(InputSet set) { return set == Modern ? 1000 : set == Wide ? -4713 : -32768; }
+int LastYear(InputSet set) { return set == Modern ? 2100 : 32767; }
+
+const std::vector<SYSTEMTIME> &Records(InputSet set) {
+    static std::vector<SYSTEMTIME> sets[3];
+    std::vector<SYSTEMTIME> &records = sets[set];
+    if (records.empty()) {
+        Lcg random{0x5eed0000u + static_cast<unsigned>(set)};
+        const int first = FirstYear(set);
+        const auto span = static_cast<std::uint32_t>(LastYear(set) - first + 1);
+        for (std::size_t i = 0; i < InputCount; ++i) {
+            SYSTEMTIME r{};
+            const int year = first + static_cast<int>(random.Next(span));
+            r.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
+            r.wMonth = static_cast<WORD>(1 + random.Next(12));
+            const bool leap = IsGregorianLeap(year);
+            r.wDay = static_cast<WORD>(1 + random.Next(MonthDays[leap ? 1 : 0][r.wMonth - 1]));
+            r.wHour = static_cast<WORD>(random.Next(24));
+            r.wMinute = static_cast<WORD>(random.Next(60));
+            r.wSecond = static_cast<WORD>(random.Next(60));
+            r.wMilliseconds = static_cast<WORD>(random.Next(1000));
+            records.push_back(r);
+        }
+    }
+    return records;
+}
+
+const std::vector<double> &JulianDays(InputSet set) {
+    static std::vector<double> sets[3];
+    std::vector<double> &days = sets[set];
+    if (days.empty()) {
+        for (const SYSTEMTIME &r : Records(set)) days.push_back(DateToJD(r));
+    }
+    return days;
+}
+
+void BM_DateToJD(benchmark::State &state) {
+    const std::vector<SYSTEMTIME> &records = Records(static_cast<InputSet>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DateToJD(records[i]));
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void BM_JDToDate(benchmark::State &state) {
+    const std::vector<double> &days = JulianDays(static_cast<InputSet>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(JDToDate(days[i]));
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void BM_JDToCarRot(benchmark::State &state) {
+    const std::vector<double> &days = JulianDays(static_cast<InputSet>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(JDToCarRot(days[i]));
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void BM_FormatText(benchmark::State &state) {
+    const std::vector<double> &days = JulianDays(Modern);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatText("%13.4f", {days[i]}));
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void BM_ParseReal(benchmark::State &state) {
+    // Texts as the Julian Day field shows them.
+    std::vector<std::string> texts;
+    for (double jd : JulianDays(Modern)) texts.push_back(FormatText("%13.4f", {jd}));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseReal(texts[i]));
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+BENCHMARK(BM_DateToJD)->ArgName("set")->Arg(Modern)->Arg(Wide)->Arg(Full);
+BENCHMARK(BM_JDToDate)->ArgName("set")->Arg(Modern)->Arg(Wide)->Arg(Full);
+BENCHMARK(BM_JDToCarRot)->ArgName("set")->Arg(Modern)->Arg(Full);
+BENCHMARK(BM_FormatText);
+BENCHMARK(BM_ParseReal);
+
+#ifdef ZV_HAVE_ERFA
+
+void BM_eraCal2jd(benchmark::State &state) {
+    const std::vector<SYSTEMTIME> &records = Records(static_cast<InputSet>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SYSTEMTIME &r = records[i];
+        double djm0 = 0.0;
+        double djm = 0.0;
+        benchmark::DoNotOptimize(eraCal2jd(static_cast<std::int16_t>(r.wYear), r.wMonth, r.wDay, &djm0, &djm));
+        benchmark::DoNotOptimize(djm0 + djm);
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void BM_eraDtf2d(benchmark::State &state) {
+    const std::vector<SYSTEMTIME> &records = Records(static_cast<InputSet>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SYSTEMTIME &r = records[i];
+        double d1 = 0.0;
+        double d2 = 0.0;
+        // A scale other than "UTC": plain 86 400-second days.
+        benchmark::DoNotOptimize(eraDtf2d("TAI", static_cast<std::int16_t>(r.wYear), r.wMonth, r.wDay, r.wHour,
+                                          r.wMinute, r.wSecond + r.wMilliseconds / 1000.0, &d1, &d2));
+        benchmark::DoNotOptimize(d1 + d2);
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void BM_eraJd2cal(benchmark::State &state) {
+    const std::vector<double> &days = JulianDays(static_cast<InputSet>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        double fraction = 0.0;
+        benchmark::DoNotOptimize(eraJd2cal(days[i], 0.0, &year, &month, &day, &fraction));
+        benchmark::DoNotOptimize(year + month + day + fraction);
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+void BM_eraD2dtf(benchmark::State &state) {
+    const std::vector<double> &days = JulianDays(static_cast<InputSet>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        int fields[4] = {0, 0, 0, 0};
+        benchmark::DoNotOptimize(eraD2dtf("TAI", 3, days[i], 0.0, &year, &month, &day, fields));
+        benchmark::DoNotOptimize(year + month + day + fields[3]);
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
+BENCHMARK(BM_eraCal2jd)->ArgName("set")->Arg(Modern)->Arg(Wide);
+BENCHMARK(BM_eraDtf2d)->ArgName("set")->Arg(Modern)->Arg(Wide);
+BENCHMARK(BM_eraJd2cal)->ArgName("set")->Arg(Modern)->Arg(Wide);
+BENCHMARK(BM_eraD2dtf)->ArgName("set")->Arg(Modern)->Arg(Wide);
+
+#endif
+
+}  // namespace

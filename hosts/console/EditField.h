@@ -1,0 +1,60 @@
+// One fixed-width edit field (DI_FIXEDIT), with or without a mask.
+//
+// The field holds single-byte characters. Unmasked, it is `width` cells that
+// insert by default (Ins switches the dialog to overwrite); typing into a
+// full field is refused, and the text written back loses its trailing
+// blanks. Masked (DIF_MASKEDIT), each mask character is one cell: '9' takes
+// a digit or blank, '#' a digit, blank, '+' or '-', 'X' any printable
+// character, and every other mask character is fixed and shown as it is;
+// typing overwrites and the cursor skips the fixed cells.
+//
+// When the field gets the focus by a key its whole text is selected, so
+// that typing replaces it. A field that was not changed during a showing
+// gives back the item's text exactly as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct EditField {
+    int width = 1;          // columns on screen
+    std::string mask;       // the mask, at most `width` characters; empty: unmasked
+    std::string cells;      // what the field shows: `width` bytes, or one per mask character
+    std::string original;   // the item's text when the showing began
+    int cursor = 0;         // 0 .. length: a cell, or just past the last one
+    bool selected = false;  // the whole text is selected
+    bool modified = false;  // changed since the showing began
+};
+
+enum class EditMotion { Left, Right, Home, End };
+
+// Returns true when a mask character marks a cell the user fills.
+bool MaskCellEditable(char maskCharacter);
+
+// Returns true when `byte` may stand in a cell of mask character `maskCharacter`.
+bool MaskCellAccepts(char maskCharacter, unsigned char byte);
+
+// Loads the item's text (at most 512 bytes, not necessarily terminated) into
+// a field `width` columns wide; `mask` may be null or empty for an unmasked field.
+void EditLoad(EditField &field, std::string_view text, int width, const char *mask);
+
+// The field gets the focus by a key: its text is selected and the cursor
+// put on the first cell (masked) or after the text (unmasked).
+void EditFocus(EditField &field);
+
+// The field gets the focus by a click on column `column` of the field.
+void EditPlaceCursor(EditField &field, int column);
+
+// Types one byte at the cursor. Returns false when the field refuses it.
+bool EditType(EditField &field, unsigned char byte, bool overwrite);
+
+void EditMove(EditField &field, EditMotion motion);
+bool EditBackspace(EditField &field);
+bool EditDelete(EditField &field);
+void EditClear(EditField &field);
+
+// Returns the text written back into the item when the dialog closes.
+std::string EditText(const EditField &field);
+
+// Returns the number of cells the cursor can stand before (mask length or width).
+int EditLength(const EditField &field);

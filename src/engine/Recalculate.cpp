@@ -1,0 +1,383 @@
+// The recalculation: one activated field becomes one Julian Day, and every
+// other field is derived from it and written back, or one message is shown
+// and the derived fields are blanked.
+#include "engine/Recalculate.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "fields/FieldText.h"
+#include "fields/Sunspot.h"
+#include "mCalendar/mCalendar.h"
+
+const CalendarCalls StandardCalendarCalls = {DateToJD, JDToDate, YearToJD, JDToYear};
+
+namespace {
+
+// ---- Messages, beside the steps that set them ---------------------------
+
+// Date and time input.
+constexpr const char *MessageDateFormat = "Wrong date/time format !";  // a piece is no integer
+constexpr const char *MessageNotLeap = "This year is not leap !";      // 29 February, common year
+constexpr const char *MessageWrongDate = "Wrong date/time !";          // DateToJD refuses the record
+// Julian Day, rotation and year input.
+constexpr const char *MessageJDFormat = "Wrong JD format !";
+constexpr const char *MessageCarRotFormat = "Wrong CarRot format !";
+constexpr const char *MessageYearFormat = "Wrong year format !";
+constexpr const char *MessageWrongYear = "Wrong year";  // YearToJD fails
+// Derivation.
+constexpr const char *MessageDateConversion = "Wrong JD to Date conversion ?!";
+constexpr const char *MessageLocalConversion = "Wrong JD to DateL conversion ?!";
+constexpr const char *MessageJulianConversion = "Wrong JD to DateJ conversion ?!";
+constexpr const char *MessageYearConversion = "Wrong JD to Year conversion ?!";
+// Range: date or year fields, the Julian Day's span, the fractional year.
+constexpr const char *MessageOutOfRange = "Year out of range [-9999,32767]";
+
+constexpr std::int32_t FirstYear = -32768;
+constexpr std::int32_t LastYear = 32767;
+
+// Everything derived from one instant.
+struct Derived {
+    SYSTEMTIME utc;
+    SYSTEMTIME local;
+    SYSTEMTIME julian;
+    double rotation;
+    int longitude;
+    double year;
+    std::int32_t sunspot;
+};
+
+// ---- Reading the input ---------------------------------------------------
+
+// Reads a date text ("dd.mm.yyyyy") and a time text ("hh:mm") into record.
+// Day and month are read as they stand, so " 5" reads and "5 " does not;
+// the year columns, hours and minutes are trimmed first. Returns the message
+// of the first failure, or null.
+const char *ReadDateAndTime(std::string_view date, std::string_view time, SYSTEMTIME &record) {
+    std::int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0;
+    try {
+        day = ParseInteger(SubText(date, 1, 2));
+        month = ParseInteger(SubText(date, 4, 2));
+        year = ParseInteger(TrimBlanks(SubText(date, 7, 5)));
+        hour = ParseInteger(TrimBlanks(SubText(time, 1, 2)));
+        minute = ParseInteger(TrimBlanks(SubText(time, 4, 2)));
+    } catch (const ConversionError &) {
+        return MessageDateFormat;
+    }
+    if (year < FirstYear || year > LastYear) return MessageOutOfRange;
+    // Stored in the 16-bit fields: a negative month, day or time is then far
+    // out of range for DateToJD.
+    record = SYSTEMTIME{};
+    record.wYear = static_cast<WORD>(year);
+    record.wMonth = static_cast<WORD>(month);
+    record.wDay = static_cast<WORD>(day);
+    record.wHour = static_cast<WORD>(hour);
+    record.wMinute = static_cast<WORD>(minute);
+    return nullptr;
+}
+
+std::int32_t SignedYear(const SYSTEMTIME &record) { return static_cast<std::int16_t>(record.wYear); }
+
+bool IsLeapDay(const SYSTEMTIME &record) { return record.wMonth == 2 && record.wDay == 29; }
+
+// A UTC or a local date and time; local input is moved to UTC by offset.
+const char *ReadGregorianInput(std::string_view date, std::string_view time, double offset,
+                               const CalendarCalls &calls, double &jd) {
+    SYSTEMTIME record{};
+    if (const char *message = ReadDateAndTime(date, time, record)) return message;
+    if (IsLeapDay(record) && !IsGregorianLeap(SignedYear(record))) return MessageNotLeap;
+    try {
+        jd = calls.dateToJD(record) + offset;
+    } catch (const ConversionError &) {
+        return MessageWrongDate;
+    }
+    return nullptr;
+}
+
+// A date of the Julian calendar with the UTC time. The same day, month and
+// year read as Gregorian, moved by JulianShift, is that day from March on;
+// in a century year that only the Julian calendar makes leap, January and
+// February lie one day earlier and 29 February is read as 1 March less one.
+const char *ReadJulianInput(std::string_view date, std::string_view time, const CalendarCalls &calls,
+                            double &jd) {
+    SYSTEMTIME record{};
+    if (const char *message = ReadDateAndTime(date, time, record)) return message;
+    std::int32_t year = SignedYear(record);
+    if (IsLeapDay(record) && !IsJulianLeap(year)) return MessageNotLeap;
+
+    bool rulesDiffer = IsGregorianLeap(year) != IsJulianLeap(year);
+    SYSTEMTIME gregorian = record;
+    if (rulesDiffer && IsLeapDay(record)) {
+        gregorian.wMonth = 3;
+        gregorian.wDay = 1;
+    }
+    try {
+        jd = calls.dateToJD(gregorian) + JulianShift(gregorian);
+    } catch (const ConversionError &) {
+        return MessageWrongDate;
+    }
+    if (rulesDiffer && record.wMonth <= 2) jd -= 1;
+    return nullptr;
+}
+
+// Reads the whole text as a real number rounded to double; a value beyond
+// the double range becomes infinite, which the range guard refuses.
+bool ReadReal(std::string_view text, double &value) {
+    long double read = 0;
+    try {
+        read = ParseReal(text);
+    } catch (const ConversionError &) {
+        return false;
+    }
+    constexpr long double largest = std::numeric_limits<double>::max();
+    if (read > largest) value = std::numeric_limits<double>::infinity();
+    else if (read < -largest) value = -std::numeric_limits<double>::infinity();
+    else value = static_cast<double>(read);
+    return true;
+}
+
+const char *ReadYearInput(std::string_view text, const CalendarCalls &calls, double &jd) {
+    double year = 0;
+    if (!ReadReal(text, year)) return MessageYearFormat;
+    // trunc(year) within the years YearToJD takes; NaN fails here too.
+    if (!(year > FirstYear - 1.0 && year < LastYear + 1.0)) return MessageOutOfRange;
+    try {
+        jd = calls.yearToJD(year);
+    } catch (const ConversionError &) {
+        return MessageWrongYear;
+    }
+    return nullptr;
+}
+
+// ---- Deriving every scale ------------------------------------------------
+
+// Returns the Julian-calendar date of utc's day, the time of day kept. The
+// day moved back by JulianShift is right but near the end of February of a
+// year whose leap rules differ: there the Julian calendar has a 29 February
+// that the Gregorian lacks (and, before -7700, the shift reaches into the
+// next such year).
+SYSTEMTIME JulianCalendarDate(double jd, const SYSTEMTIME &utc, const CalendarCalls &calls) {
+    std::int32_t year = SignedYear(utc);
+    double shift = JulianShift(utc);
+    SYSTEMTIME julian = calls.jdToDate(jd - shift);
+    std::int32_t julianYear = SignedYear(julian);
+
+    bool beforeMarch = julianYear < year || (julianYear == year && julian.wMonth <= 2);
+    bool fromNextMarch = julianYear > year + 1 || (julianYear == year + 1 && julian.wMonth >= 3);
+    if (IsGregorianLeap(year) != IsJulianLeap(year) && beforeMarch) {
+        if (julianYear == year && julian.wMonth == 2 && julian.wDay == 28) julian.wDay = 29;
+        else julian = calls.jdToDate(jd - shift + 1);
+    } else if (IsGregorianLeap(year + 1) != IsJulianLeap(year + 1) && fromNextMarch) {
+        if (julianYear == year + 1 && julian.wMonth == 3 && julian.wDay == 1) {
+            julian.wMonth = 2;
+            julian.wDay = 29;
+        } else {
+            julian = calls.jdToDate(jd - shift - 1);
+        }
+    }
+    return julian;
+}
+
+// Derives every scale from jd in order; each step runs only while no
+// message is set, but the local date is tried even after the UTC date
+// failed, and its message then wins. Returns the message, or null.
+const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, Derived &out) {
+    // Range guard on the instant as JDToDate rounds it to the millisecond.
+    if (!IsSupportedJD(jd)) return MessageOutOfRange;
+
+    const char *message = nullptr;
+    try {
+        out.utc = calls.jdToDate(jd);
+    } catch (const ConversionError &) {
+        message = MessageDateConversion;
+    }
+
+    double localJD = jd + utcOffsetDays;
+    bool localFormed = IsSupportedJD(localJD);
+    if (localFormed) {
+        try {
+            out.local = calls.jdToDate(localJD);
+        } catch (const ConversionError &) {
+            localFormed = false;
+        }
+    }
+    if (!localFormed) message = MessageLocalConversion;
+    if (message != nullptr) return message;
+
+    try {
+        out.julian = JulianCalendarDate(jd, out.utc, calls);
+    } catch (const ConversionError &) {
+        return MessageJulianConversion;
+    }
+
+    out.rotation = JDToCarRot(jd);
+    out.longitude = CentralMeridianLongitude(out.rotation);
+
+    try {
+        out.year = calls.jdToYear(jd);
+    } catch (const ConversionError &) {
+        return MessageYearConversion;
+    }
+
+    out.sunspot = LookupSunspot(SignedYear(out.utc));
+
+    // Year -10000 still shows, after its first instant; NaN fails.
+    if (!(out.year > -10000.0)) return MessageOutOfRange;
+    return nullptr;
+}
+
+// ---- Writing the result --------------------------------------------------
+
+void SetWeekdayText(FarDialogItem &item, const SYSTEMTIME &record) {
+    std::string text = "(";
+    text += FormatWeekday(record);
+    text += ')';
+    SetItemText(item, text);
+}
+
+void WriteDerived(FarDialogItem *items, double jd, const Derived &derived) {
+    SetItemText(items[ItemDateUTC], FormatDate(derived.utc));
+    SetItemText(items[ItemTimeUTC], FormatTime(derived.utc));
+    SetWeekdayText(items[ItemDowUTC], derived.utc);
+    SetItemText(items[ItemDateLoc], FormatDate(derived.local));
+    SetItemText(items[ItemTimeLoc], FormatTime(derived.local));
+    SetWeekdayText(items[ItemDowLoc], derived.local);
+    SetItemText(items[ItemDateJul], FormatDate(derived.julian));
+    SetItemText(items[ItemJD], FormatText("%13.4f", {jd}));
+    SetItemText(items[ItemCarRot], FormatText("%10.4f", {derived.rotation}));
+    SetItemText(items[ItemCMLong], FormatText("%3d", {static_cast<std::int32_t>(derived.longitude)}));
+    SetItemText(items[ItemYear], FormatText("%11.5f", {derived.year}));
+    if (derived.sunspot < 0) SetItemText(items[ItemWolf], " NO DATA");
+    else SetItemText(items[ItemWolf], FormatText("%3d", {derived.sunspot}));
+}
+
+// After a failure each derived scale is emptied; the fields that served as
+// input keep what the user typed. The local fields, the weekdays, the
+// longitude and the sunspot number keep the last good texts.
+struct BlankingRule {
+    int item;
+    int keptWhenActivated[3];  // -1: no further index
+};
+
+constexpr BlankingRule BlankingTable[] = {
+    {ItemDateUTC, {ItemDateUTC, ItemTimeUTC, -1}},
+    {ItemTimeUTC, {ItemDateUTC, ItemTimeUTC, ItemDateJul}},  // the Julian date's time
+    {ItemDateJul, {ItemDateJul, -1, -1}},
+    {ItemJD, {ItemJD, -1, -1}},
+    {ItemCarRot, {ItemCarRot, -1, -1}},
+    {ItemYear, {ItemYear, -1, -1}},
+};
+
+void BlankDerived(FarDialogItem *items, int activated) {
+    for (const BlankingRule &rule : BlankingTable) {
+        bool kept = false;
+        for (int index : rule.keptWhenActivated) kept = kept || index == activated;
+        if (!kept) SetItemText(items[rule.item], "");
+    }
+}
+
+// "&Now": the present local moment into the local fields, whole texts.
+void TakePresentMoment(const ConverterContext &context) {
+    if (context.captureNow != nullptr) context.captureNow();
+    FarDialogItem *items = context.items;
+    if (context.savedLocalDate != nullptr)
+        SetItemText(items[ItemDateLoc], {context.savedLocalDate, strnlen(context.savedLocalDate, 11)});
+    if (context.savedLocalTime != nullptr)
+        SetItemText(items[ItemTimeLoc], {context.savedLocalTime, strnlen(context.savedLocalTime, 5)});
+}
+
+void CopyToHostClipboard(const ConverterContext &context) {
+    std::string text = ClipboardText(context.items);
+    if (context.copyToClipboard != nullptr) context.copyToClipboard(text.c_str());
+}
+
+void RecalculateItems(const ConverterContext &context, int index, const CalendarCalls &calls) {
+    FarDialogItem *items = context.items;
+    if (index == ItemCopy) {
+        // The export changes no item, the message line included.
+        CopyToHostClipboard(context);
+        return;
+    }
+
+    const char *message = nullptr;
+    double jd = 0;
+    int activated = index;
+    switch (index) {
+    case ItemNow:
+        TakePresentMoment(context);
+        activated = ItemDateLoc;
+        message = ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]),
+                                     -context.utcOffsetDays, calls, jd);
+        break;
+    case ItemDateUTC:
+    case ItemTimeUTC:
+        message = ReadGregorianInput(ItemText(items[ItemDateUTC]), ItemText(items[ItemTimeUTC]), 0.0,
+                                     calls, jd);
+        break;
+    case ItemDateLoc:
+    case ItemTimeLoc:
+        message = ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]),
+                                     -context.utcOffsetDays, calls, jd);
+        break;
+    case ItemDateJul:
+        message = ReadJulianInput(ItemText(items[ItemDateJul]), ItemText(items[ItemTimeUTC]), calls, jd);
+        break;
+    case ItemJD:
+        if (!ReadReal(ItemText(items[ItemJD]), jd)) message = MessageJDFormat;
+        break;
+    case ItemCarRot: {
+        double rotation = 0;
+        if (ReadReal(ItemText(items[ItemCarRot]), rotation)) jd = CarRotToJD(rotation);
+        else message = MessageCarRotFormat;
+        break;
+    }
+    case ItemYear:
+        message = ReadYearInput(ItemText(items[ItemYear]), calls, jd);
+        break;
+    default:
+        // No input: nothing is read, derived or blanked.
+        SetItemText(items[ItemMessage], "");
+        return;
+    }
+
+    Derived derived{};
+    if (message == nullptr) message = Derive(jd, context.utcOffsetDays, calls, derived);
+    if (message == nullptr) WriteDerived(items, jd, derived);
+    else BlankDerived(items, activated);
+    SetItemText(items[ItemMessage], message != nullptr ? message : "");
+}
+
+}  // namespace
+
+// Counted from the top of the rotation: 360 * (1 - fraction) for a rotation
+// number of 0 or more, and -360 * fraction below 0, where the fraction
+// carries the minus sign; 360 is the same meridian as 0.
+int CentralMeridianLongitude(double rotation) {
+    double fraction = Frac(rotation);
+    std::int64_t degrees = rotation >= 0 ? Round((1.0 - fraction) * 360.0) : Round(-fraction * 360.0);
+    if (degrees == 360) degrees = 0;
+    return static_cast<int>(degrees);
+}
+
+std::string_view ItemText(const FarDialogItem &item) { return {item.Data, strnlen(item.Data, DialogDataSize)}; }
+
+void SetItemText(FarDialogItem &item, std::string_view text) {
+    std::size_t length = text.size() < DialogDataSize ? text.size() : DialogDataSize - 1;
+    if (length > 0) std::memmove(item.Data, text.data(), length);
+    item.Data[length] = '\0';
+}
+
+void RecalculateWith(const ConverterContext &context, int index, const CalendarCalls &calls) {
+    if (context.items == nullptr) return;
+    try {
+        RecalculateItems(context, index, calls);
+    } catch (...) {
+        // Only running out of memory gets here; the host must never see it.
+    }
+}
+
+void Recalculate(const ConverterContext &context, int index) {
+    RecalculateWith(context, index, StandardCalendarCalls);
+}

@@ -1,0 +1,233 @@
+// ParseInteger and ParseReal: the readers of the numbers that the user types.
+// Both read only inside the view they are given, whatever bytes it holds,
+// and fail with ConversionError unless the whole text is a number.
+#include "fields/FieldText.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "mCalendar/mCalendar.h"
+
+namespace {
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Returns the value of a hexadecimal digit, or -1.
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Exponent reading stops once its value reaches this; a digit left over fails.
+constexpr int ExponentStop = 500;
+
+// 10^0 .. 10^31 as extended reals. Up to 10^27 they are exact (5^27 < 2^64);
+// the rest are the correctly rounded literals, the same on every target
+// with the 64-bit-mantissa type.
+constexpr long double SmallPowersOfTen[] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
+    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+};
+// 10^32, 10^64, ... 10^4096: one per bit of the power from bit 5 on.
+constexpr long double LargePowersOfTen[] = {
+    1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L,
+};
+constexpr int LargestPower = 8191;  // what the two tables reach
+static_assert(sizeof SmallPowersOfTen / sizeof SmallPowersOfTen[0] == 32);
+static_assert(sizeof LargePowersOfTen / sizeof LargePowersOfTen[0] == 8);
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "ParseReal needs the 64-bit-mantissa extended type");
+
+// Returns 10^power for 0 <= power <= 4096, the same on every platform: the
+// table value for the low five bits, times the large powers in ascending
+// order, each product rounded to the extended type.
+long double PowerOfTen(int power) {
+    long double result = SmallPowersOfTen[power & 31];
+    for (int bit = 0; bit < 8; ++bit)
+        if ((power >> (bit + 5)) & 1) result *= LargePowersOfTen[bit];
+    return result;
+}
+
+// Returns mantissa * 10^scale, or an infinity when it overflows.
+long double ScaleByPowerOfTen(long double mantissa, long long scale) {
+    constexpr int Step = 4096;
+    if (scale >= 0) {
+        if (scale > LargestPower) return std::numeric_limits<long double>::infinity();
+        // Above 4096 the power itself overflows unless the mantissa is small.
+        long double result = mantissa;
+        while (scale > Step) {
+            result *= PowerOfTen(Step);
+            scale -= Step;
+        }
+        return result * PowerOfTen(static_cast<int>(scale));
+    }
+    // Divide by the exact powers rather than multiply by inexact reciprocals;
+    // in steps, so that a large mantissa with a very small scale survives.
+    long double result = mantissa;
+    long long remaining = -scale;
+    while (remaining > Step && result != 0) {
+        result /= PowerOfTen(Step);
+        remaining -= Step;
+    }
+    if (result == 0) return result;
+    return result / PowerOfTen(static_cast<int>(remaining));
+}
+
+#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+// On 32-bit x86 the extended type lives in the x87 unit, whose precision
+// the process sets: hosts built with some Windows compilers run it at 53
+// bits. The reader sets 64-bit precision and round-to-nearest for its own
+// arithmetic and then restores what it found, so its results do not depend
+// on the host.
+using FpuControl = unsigned short;
+FpuControl EnterExtendedPrecision() {
+    FpuControl saved = 0;
+    __asm__ __volatile__("fnstcw %0" : "=m"(saved));
+    // Precision control (bits 8-9) = 11: 64 bits; rounding (bits 10-11) = 00.
+    FpuControl extended = static_cast<FpuControl>((saved & ~0x0F00u) | 0x0300u);
+    __asm__ __volatile__("fldcw %0" : : "m"(extended));
+    return saved;
+}
+void LeaveExtendedPrecision(FpuControl saved) { __asm__ __volatile__("fldcw %0" : : "m"(saved)); }
+#else
+using FpuControl = int;
+FpuControl EnterExtendedPrecision() { return 0; }
+void LeaveExtendedPrecision(FpuControl) {}
+#endif
+
+// The body of ParseReal without the FPU setting. Returns false on failure.
+bool ReadReal(std::string_view text, long double &value) {
+    const char *cursor = text.data();
+    const char *const end = cursor + text.size();
+
+    // Leading blanks (code 32 only), then an optional sign.
+    while (cursor < end && *cursor == ' ') ++cursor;
+    bool negative = false;
+    if (cursor < end && (*cursor == '+' || *cursor == '-')) {
+        negative = *cursor == '-';
+        ++cursor;
+    }
+
+    // Digits, optionally the separator and more digits; at least one of these.
+    long double mantissa = 0;
+    long long fractionDigits = 0;
+    const char *const numberStart = cursor;
+    while (cursor < end && IsDecimalDigit(*cursor)) mantissa = mantissa * 10 + (*cursor++ - '0');
+    if (cursor < end && *cursor == DecimalSeparator) {
+        ++cursor;
+        while (cursor < end && IsDecimalDigit(*cursor)) {
+            mantissa = mantissa * 10 + (*cursor++ - '0');
+            ++fractionDigits;
+        }
+    }
+    if (cursor == numberStart) return false;
+
+    // Optional exponent; its digits may be missing (exponent 0).
+    int exponent = 0;  // [0, 4999]
+    if (cursor < end && (*cursor == 'e' || *cursor == 'E')) {
+        ++cursor;
+        bool negativeExponent = false;
+        if (cursor < end && (*cursor == '+' || *cursor == '-')) {
+            negativeExponent = *cursor == '-';
+            ++cursor;
+        }
+        while (cursor < end && IsDecimalDigit(*cursor) && exponent < ExponentStop)
+            exponent = exponent * 10 + (*cursor++ - '0');
+        if (cursor < end && IsDecimalDigit(*cursor)) return false;
+        if (negativeExponent) exponent = -exponent;
+    }
+
+    // Trailing blanks, and then the text must end.
+    while (cursor < end && *cursor == ' ') ++cursor;
+    if (cursor != end) return false;
+
+    // Overflow while accumulating (only a text of thousands of digits) fails.
+    if (!std::isfinite(mantissa)) return false;
+    long double result = 0;
+    if (mantissa != 0) {
+        result = ScaleByPowerOfTen(mantissa, exponent - fractionDigits);
+        if (!std::isfinite(result)) return false;
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
+}  // namespace
+
+// Returns the 32-bit integer written in text: leading blanks (code 32),
+// then either "$", "x", "X", "0x" or "0X" and 1 or more hexadecimal digits
+// (all 32 bits, so "$FFFFFFFF" gives -1), or an optional sign and decimal
+// digits in -2147483648..2147483647. The digits must end the text.
+// ParseInteger(" -0044") gives -44. Fails with ConversionError on anything
+// else: "", "-", "12 ", "-$10", "2147483648", a tab before the digits.
+std::int32_t ParseInteger(std::string_view text) {
+    const char *cursor = text.data();
+    const char *const end = cursor + text.size();
+    while (cursor < end && *cursor == ' ') ++cursor;
+    if (cursor == end) throw ConversionError();
+
+    std::int32_t result = 0;
+    const bool hexadecimal = *cursor == '$' || *cursor == 'x' || *cursor == 'X' ||
+                             (*cursor == '0' && end - cursor >= 2 && (cursor[1] == 'x' || cursor[1] == 'X'));
+    if (hexadecimal) {
+        cursor += *cursor == '0' ? 2 : 1;
+        if (cursor == end) throw ConversionError();
+        std::uint64_t value = 0;  // [0, 2^32)
+        for (; cursor < end; ++cursor) {
+            const int digit = HexDigitValue(*cursor);
+            if (digit < 0) throw ConversionError();
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+            if (value > 0xFFFFFFFFu) throw ConversionError();
+        }
+        // The upper half of the 32 bits reads as negative numbers.
+        result = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    } else {
+        bool negative = false;
+        if (*cursor == '+' || *cursor == '-') {
+            negative = *cursor == '-';
+            ++cursor;
+        }
+        if (cursor == end) throw ConversionError();
+        constexpr std::uint64_t Limit = 2147483648u;  // the magnitude of the smallest value
+        std::uint64_t magnitude = 0;                  // [0, Limit]
+        for (; cursor < end; ++cursor) {
+            if (!IsDecimalDigit(*cursor)) throw ConversionError();
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(*cursor - '0');
+            if (magnitude > Limit) throw ConversionError();
+        }
+        if (!negative && magnitude == Limit) throw ConversionError();
+        result = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                          : static_cast<std::int32_t>(magnitude);
+    }
+    return result;
+}
+
+// Returns the real number written in text, in extended precision: leading
+// blanks, an optional sign, digits with an optional DecimalSeparator and
+// more digits (at least a digit or the separator), an optional "e"/"E" with
+// an optional sign and digits, trailing blanks. ParseReal("  -12.5  ")
+// gives -12.5; "." gives 0 and "1e" gives 1.
+//
+// The digits are accumulated one by one (value * 10 + digit), then scaled
+// by 10^(exponent - digits after the separator), then negated for "-"; a
+// zero mantissa gives 0 (-0 for "-") whatever its exponent. The exponent is
+// read until its value reaches 500; a digit left over fails ("1e5000").
+// Fails with ConversionError on any other character, on a value beyond the
+// extended range (about 1.19e4932) and on a mantissa of more than about 4900
+// digits. Values too small for the range read as tiny numbers or 0.
+//
+// The result may lie beyond the double range ("1e600"): callers that keep
+// a double round it and check the range themselves.
+long double ParseReal(std::string_view text) {
+    long double value = 0;
+    const FpuControl saved = EnterExtendedPrecision();
+    const bool read = ReadReal(text, value);
+    LeaveExtendedPrecision(saved);
+    if (!read) throw ConversionError();
+    return value;
+}

@@ -1,0 +1,278 @@
+// The sunspot-number table: finding "yearly.plt", reading its records,
+// looking a year up.
+#include "fields/Sunspot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "fields/FieldText.h"
+#include "mCalendar/mCalendar.h"
+#include "platform/Platform.h"
+
+SunspotRecords SunspotTable{};
+std::string SunspotFilePath;
+
+namespace {
+
+constexpr char SunspotFileName[] = "yearly.plt";
+constexpr std::size_t ModulePathLimit = 260;  // the host's ModuleName field
+
+constexpr std::size_t ReadBufferSize = 4096;
+constexpr std::size_t YearTokenLimit = 32;
+constexpr std::size_t ValueTokenLimit = 64;
+constexpr unsigned char EndOfFileMark = 26;  // Ctrl-Z: nothing after it is data
+constexpr int EndOfData = -1;
+
+// ---- Byte stream ---------------------------------------------------------
+
+// The bytes of one reading, pulled from the source through a fixed buffer.
+struct ByteStream {
+    SunspotByteSource read;
+    void *source;
+    unsigned char buffer[ReadBufferSize];
+    std::size_t position;
+    std::size_t filled;
+    bool ended;   // the end of the data was met: the source's end or a Ctrl-Z
+    bool failed;  // the source reported a read error
+};
+
+// Returns the next byte without taking it, or EndOfData at the end of the
+// data and after a read error.
+int PeekByte(ByteStream &stream) {
+    if (stream.position == stream.filled) {
+        if (stream.ended || stream.failed) return EndOfData;
+        long count = stream.read(stream.source, stream.buffer, sizeof stream.buffer);
+        if (count <= 0 || static_cast<std::size_t>(count) > sizeof stream.buffer) {
+            (count == 0 ? stream.ended : stream.failed) = true;
+            return EndOfData;
+        }
+        stream.position = 0;
+        stream.filled = static_cast<std::size_t>(count);
+    }
+    unsigned char byte = stream.buffer[stream.position];
+    if (byte == EndOfFileMark) {
+        stream.ended = true;
+        stream.position = stream.filled;
+        return EndOfData;
+    }
+    return byte;
+}
+
+void TakeByte(ByteStream &stream) { ++stream.position; }
+
+// Blanks are the codes 0 to 32, line ends and control characters included.
+bool IsBlank(int byte) { return byte >= 0 && byte <= 32; }
+
+void SkipBlanks(ByteStream &stream) {
+    while (IsBlank(PeekByte(stream))) TakeByte(stream);
+}
+
+// Reads a run of non-blank bytes, at most limit of them, into token.
+// Returns its length; a longer run is left for whoever reads next.
+std::size_t ReadToken(ByteStream &stream, char *token, std::size_t limit) {
+    std::size_t length = 0;
+    for (int byte = PeekByte(stream); byte > 32 && length < limit; byte = PeekByte(stream)) {
+        token[length++] = static_cast<char>(byte);
+        TakeByte(stream);
+    }
+    return length;
+}
+
+// Skips to the start of the next line: a line ends at CR, at LF or at CR LF.
+void SkipRestOfLine(ByteStream &stream) {
+    for (int byte = PeekByte(stream); byte != EndOfData; byte = PeekByte(stream)) {
+        TakeByte(stream);
+        if (byte == '\n') return;
+        if (byte == '\r') {
+            if (PeekByte(stream) == '\n') TakeByte(stream);
+            return;
+        }
+    }
+}
+
+// ---- Tokens --------------------------------------------------------------
+
+// Returns true and sets year when token has the syntax of ParseInteger.
+bool ReadYearToken(std::string_view token, std::int32_t &year) {
+    try {
+        year = ParseInteger(token);
+        return true;
+    } catch (const ConversionError &) {
+        return false;
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Returns ten to the power of exponent, exactly where a double holds it.
+double PowerOfTen(int exponent) {
+    static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int exactCount = static_cast<int>(sizeof exact / sizeof exact[0]);
+    return exponent < exactCount ? exact[exponent] : std::pow(10.0, exponent);
+}
+
+// Returns true and sets value when token reads as a value: an optional sign
+// that does not end the token, digits with an optional "." (any part may be
+// missing: "." is 0), and an optional exponent with at least one digit. The
+// decimal point is always ".", whatever the locale.
+bool ReadValueToken(std::string_view token, double &value) {
+    constexpr int exponentCap = 100000;  // far beyond any finite double
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        if (++i == token.size()) return false;
+    }
+    // Digits accumulated one by one; those after the point scale down.
+    double digits = 0;
+    int fractionDigits = 0;
+    for (; i < token.size() && IsDigit(token[i]); ++i) digits = digits * 10 + (token[i] - '0');
+    if (i < token.size() && token[i] == '.') {
+        for (++i; i < token.size() && IsDigit(token[i]); ++i) {
+            digits = digits * 10 + (token[i] - '0');
+            if (fractionDigits < exponentCap) ++fractionDigits;
+        }
+    }
+    int exponent = 0;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        bool negativeExponent = false;
+        if (++i < token.size() && (token[i] == '+' || token[i] == '-')) negativeExponent = token[i++] == '-';
+        if (i == token.size() || !IsDigit(token[i])) return false;
+        for (; i < token.size() && IsDigit(token[i]); ++i)
+            exponent = std::min(exponent * 10 + (token[i] - '0'), exponentCap);
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (i != token.size()) return false;
+    int scale = exponent - fractionDigits;
+    value = scale >= 0 ? digits * PowerOfTen(scale) : digits / PowerOfTen(-scale);
+    if (negative) value = -value;
+    return true;
+}
+
+// Returns value rounded to the nearest integer, ties to even, held to the
+// 32-bit range.
+std::int32_t RoundedValue(double value) {
+    std::int64_t rounded = Round(value);
+    rounded = std::clamp<std::int64_t>(rounded, std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(rounded);
+}
+
+// ---- Records -------------------------------------------------------------
+
+enum class RecordResult { Read, Ended, Failed };
+
+// Reads one record: blanks, a year token, blanks (line ends included), a
+// value token, the rest of the line. Data that ends after the year gives the
+// value 0. A read error anywhere fails the record.
+RecordResult ReadRecord(ByteStream &stream, SunspotRecord &record) {
+    SkipBlanks(stream);
+    if (PeekByte(stream) == EndOfData) return stream.failed ? RecordResult::Failed : RecordResult::Ended;
+
+    char yearToken[YearTokenLimit];
+    std::size_t yearLength = ReadToken(stream, yearToken, YearTokenLimit);
+    std::int32_t year = 0;
+    if (!ReadYearToken({yearToken, yearLength}, year)) return RecordResult::Failed;
+
+    // The rest of an over-long year token is read as the value token.
+    SkipBlanks(stream);
+    double value = 0;
+    if (PeekByte(stream) != EndOfData) {
+        char valueToken[ValueTokenLimit];
+        std::size_t valueLength = ReadToken(stream, valueToken, ValueTokenLimit);
+        if (!ReadValueToken({valueToken, valueLength}, value)) return RecordResult::Failed;
+        // The rest of an over-long value token goes with the rest of the line.
+        SkipRestOfLine(stream);
+    }
+    if (stream.failed) return RecordResult::Failed;
+
+    record.year = year;
+    record.value = RoundedValue(value);
+    return RecordResult::Read;
+}
+
+struct MemoryText {
+    const char *bytes;
+    std::size_t size;
+};
+
+long ReadMemoryText(void *source, void *buffer, std::size_t size) {
+    auto &text = *static_cast<MemoryText *>(source);
+    std::size_t count = std::min(size, text.size);
+    if (count > 0) std::memcpy(buffer, text.bytes, count);
+    text.bytes += count;
+    text.size -= count;
+    return static_cast<long>(count);
+}
+
+long ReadPlatformFile(void *source, void *buffer, std::size_t size) {
+    return ReadFileBytes(static_cast<PlatformFile *>(source), buffer, size);
+}
+
+}  // namespace
+
+// Takes the text of modulePath up to the last folder mark. A separator there
+// is dropped unless it directly follows another mark, so a root keeps it
+// ("C:\" on Windows, "//" here); a path without a mark has an empty folder.
+std::string SunspotPathFor(const char *modulePath) {
+    std::size_t length = modulePath != nullptr ? strnlen(modulePath, ModulePathLimit) : 0;
+    long mark = length > 0 ? LastDirectoryMark(modulePath, length) : -1;
+    std::string path;
+    if (mark >= 0) {
+        auto markIndex = static_cast<std::size_t>(mark);
+        bool isSeparator = modulePath[markIndex] == PathSeparator;
+        bool followsMark = mark > 0 && LastDirectoryMark(modulePath, markIndex) == mark - 1;
+        path.assign(modulePath, isSeparator && !followsMark ? markIndex : markIndex + 1);
+    }
+    path += PathSeparator;
+    path += SunspotFileName;
+    return path;
+}
+
+void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *source) {
+    table.count = 0;
+    if (read == nullptr) return;
+    // The stream's buffer is fixed; one lives on the stack per reading.
+    ByteStream stream;
+    stream.read = read;
+    stream.source = source;
+    stream.position = 0;
+    stream.filled = 0;
+    stream.ended = false;
+    stream.failed = false;
+    // Stops at the end of the data, at the first failing record, or when
+    // every slot is filled: the rest of a long file is never read.
+    while (table.count < SunspotSlots) {
+        SunspotRecord record{};
+        if (ReadRecord(stream, record) != RecordResult::Read) break;
+        table.slots[table.count++] = record;
+    }
+}
+
+void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size) {
+    MemoryText text{bytes, bytes != nullptr ? size : 0};
+    ReadSunspotRecords(table, ReadMemoryText, &text);
+}
+
+void LoadSunspotTable(const char *modulePath) {
+    // Empty table first: a file that cannot be read leaves it so.
+    SunspotTable.count = 0;
+    SunspotFilePath = SunspotPathFor(modulePath);
+    if (!FileIsPresent(SunspotFilePath.c_str())) return;
+    PlatformFile *file = OpenFileForReading(SunspotFilePath.c_str());
+    if (file == nullptr) return;
+    ReadSunspotRecords(SunspotTable, ReadPlatformFile, file);
+    CloseFile(file);
+}
+
+// The last record of a year wins, so the pass runs from the end.
+std::int32_t LookupSunspot(std::int32_t year) {
+    for (int i = std::clamp(SunspotTable.count, 0, SunspotSlots); i > 0; --i)
+        if (SunspotTable.slots[i - 1].year == year) return SunspotTable.slots[i - 1].value;
+    return -1;
+}

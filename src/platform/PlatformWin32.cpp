@@ -1,0 +1,99 @@
+// Win32 side of the platform layer: the system clocks, the locale of the
+// loading thread, and the ANSI file calls.
+#include "platform/Platform.h"
+
+#include <climits>
+
+// ---- Clocks -------------------------------------------------------------
+// GetSystemTime and GetLocalTime are WINAPI (stdcall); ClockReading is a
+// plain function pointer, so each gets a wrapper of the converter's own.
+
+void SystemUtcClock(SYSTEMTIME *reading) { GetSystemTime(reading); }
+
+void SystemLocalClock(SYSTEMTIME *reading) { GetLocalTime(reading); }
+
+ClockReading ReadUtcClock = SystemUtcClock;
+ClockReading ReadLocalClock = SystemLocalClock;
+
+// ---- Locale -------------------------------------------------------------
+
+// Returns the decimal separator of the thread's locale, the user's own
+// override included: "," in a German locale gives ','. Falls back to '.'
+// when the setting cannot be read or is not exactly one byte (an empty text,
+// several characters, or one double-byte character).
+char LocaleDecimalSeparator() {
+    // Room for any separator Windows allows (three characters) and then some;
+    // a longer override makes the call fail, which also means '.'.
+    char text[8] = {};
+    const int written = GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, text, sizeof text);
+    // The count includes the terminator: 2 is one byte and its zero.
+    if (written != 2 || text[0] == '\0') return '.';
+    return text[0];
+}
+
+// ---- Paths and files ----------------------------------------------------
+
+const char PathSeparator = '\\';
+
+// Returns the index of the last '\\' or ':' in path[0, length), or -1.
+// Walks forward so that a double-byte character of the ANSI code page is
+// stepped over whole: its second byte may be 0x5C or 0x3A ("\x95\x5C" is
+// one character in Shift-JIS) and never ends a folder name.
+long LastDirectoryMark(const char *path, std::size_t length) {
+    long last = -1;
+    std::size_t at = 0;
+    while (at < length) {
+        const auto byte = static_cast<unsigned char>(path[at]);
+        // A lead byte with its trail byte inside the text: one character.
+        if (IsDBCSLeadByteEx(CP_ACP, byte) && at + 1 < length) {
+            at += 2;
+            continue;
+        }
+        if (byte == '\\' || byte == ':') last = static_cast<long>(at);
+        ++at;
+    }
+    return last;
+}
+
+// The file behind a PlatformFile pointer is the Win32 handle itself: no
+// allocation, and CreateFileA never gives null for an opened file.
+namespace {
+
+HANDLE HandleOf(PlatformFile *file) { return reinterpret_cast<HANDLE>(file); }
+
+}  // namespace
+
+// Returns true when a directory search finds an entry named path that is
+// not a directory. The search handle is always closed.
+bool FileIsPresent(const char *path) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA(path, &entry);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Opens path for reading; others may read it meanwhile but not write. Fails
+// (null) when the file is missing or another program holds it open for
+// writing, which is a sharing violation.
+PlatformFile *OpenFileForReading(const char *path) {
+    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return nullptr;
+    return reinterpret_cast<PlatformFile *>(handle);
+}
+
+// Reads up to size bytes; 0 at the end of the file, -1 on a read error.
+long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size) {
+    // One call moves at most what the result can count.
+    const DWORD wanted = size > static_cast<std::size_t>(LONG_MAX) ? static_cast<DWORD>(LONG_MAX)
+                                                                   : static_cast<DWORD>(size);
+    DWORD count = 0;
+    if (!ReadFile(HandleOf(file), buffer, wanted, &count, nullptr)) return -1;
+    return static_cast<long>(count);
+}
+
+void CloseFile(PlatformFile *file) {
+    if (file == nullptr) return;
+    CloseHandle(HandleOf(file));
+}

@@ -1,0 +1,65 @@
+// The module's three exports: startup, the menu entry and the dialog loop.
+#include <cstring>
+
+#include "fields/Sunspot.h"
+#include "shell/ModuleState.h"
+
+namespace {
+
+// The host reads the menu list after GetPluginInfo has returned.
+const char *MenuStrings[1];
+
+// The last value the host's Dialog returned.
+int DialogResult;
+
+constexpr int CancelledDialog = -1;
+constexpr int PluginInfoSize = 44;  // the host's 32-bit record
+
+}  // namespace
+
+// The order matters: the startup record first (the sunspot file is found
+// beside ModuleName), the clocks, the table, and last the host's functions.
+void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info) {
+    if (Info == nullptr) return;
+    std::memcpy(&HostInfo, Info, sizeof HostInfo);
+    DialogWidth = 42;
+    DialogHeight = 13;
+    MeasureUtcOffset();
+    CaptureNow();
+    LoadSunspotTable(HostInfo.ModuleName);
+    if (HostInfo.FSF != nullptr) std::memcpy(&HostFunctions, HostInfo.FSF, sizeof HostFunctions);
+}
+
+// One entry, offered in the editor and the viewer as well as the panels;
+// every field not named here stays as the host passed it.
+void ZV_STDCALL GetPluginInfo(PluginInfo *Info) {
+    if (Info == nullptr) return;
+    Info->StructSize = PluginInfoSize;
+    Info->Flags = PF_EDITOR | PF_VIEWER;
+    MenuStrings[0] = HostInfo.GetMsg != nullptr ? HostInfo.GetMsg(HostInfo.ModuleNumber, 0) : nullptr;
+    Info->PluginMenuStrings = MenuStrings;
+    Info->PluginMenuStringsNumber = 1;
+}
+
+// Shows the converter until the user cancels, recalculating from each item
+// that closes the dialog; the local date and time are kept for the next
+// opening as they stand then, valid or not. No panel is opened.
+ZvHandle ZV_STDCALL OpenPlugin(int /*OpenFrom*/, std::intptr_t /*Item*/) {
+    BuildConverterItems();
+    ConverterContext context = ModuleContext();
+    Recalculate(context, ItemDateLoc);
+    for (;;) {
+        DialogResult = CancelledDialog;
+        if (HostInfo.Dialog != nullptr)
+            DialogResult = HostInfo.Dialog(HostInfo.ModuleNumber, -1, -1, DialogWidth, DialogHeight, nullptr,
+                                           ConverterItems, ConverterItemCount);
+        if (DialogResult == CancelledDialog) break;
+        Recalculate(context, DialogResult);
+    }
+    std::memcpy(SavedLocalDate, ConverterItems[ItemDateLoc].Data, 12);
+    std::memcpy(SavedLocalTime, ConverterItems[ItemTimeLoc].Data, 5);
+    // A text longer than the field still leaves terminated saved texts.
+    SavedLocalDate[11] = '\0';
+    SavedLocalTime[5] = '\0';
+    return ZvInvalidHandleValue;
+}

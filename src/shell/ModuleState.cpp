@@ -1,0 +1,67 @@
+// The module's state from load to unload, the UTC offset and the present
+// moment.
+#include "shell/ModuleState.h"
+
+#include <cstring>
+#include <string>
+
+#include "fields/FieldText.h"
+#include "mCalendar/mCalendar.h"
+#include "platform/Platform.h"
+
+PluginStartupInfo HostInfo;
+FarStandardFunctions HostFunctions;
+int DialogWidth;
+int DialogHeight;
+double UtcOffsetDays;
+char SavedLocalDate[12];
+char SavedLocalTime[6];
+FarDialogItem ConverterItems[ConverterItemCount];
+
+namespace {
+
+constexpr double MinutesPerDay = 1440.0;
+
+// Copies text with its terminator into a buffer of size bytes, cut to fit.
+void CopyText(char *buffer, std::size_t size, const std::string &text) {
+    std::size_t length = text.size() < size ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+}  // namespace
+
+// The local clock read right after the UTC clock; the difference is rounded
+// to the whole minute, so that the milliseconds between the two readings do
+// not pull a local 15:00 back to a UTC 11:59. A reading that cannot be
+// converted leaves an offset of zero.
+void MeasureUtcOffset() {
+    SYSTEMTIME utcReading{};
+    SYSTEMTIME localReading{};
+    ReadUtcClock(&utcReading);
+    ReadLocalClock(&localReading);
+    try {
+        double difference = RecordToSerial(localReading) - RecordToSerial(utcReading);
+        UtcOffsetDays = static_cast<double>(Round(difference * MinutesPerDay)) / MinutesPerDay;
+    } catch (const ConversionError &) {
+        UtcOffsetDays = 0;
+    }
+}
+
+// A fresh reading of the local clock; one that cannot be read as a date
+// leaves the saved texts as they were.
+void CaptureNow() {
+    SYSTEMTIME moment{};
+    try {
+        moment = LocalNow();
+    } catch (const ConversionError &) {
+        return;
+    }
+    CopyText(SavedLocalDate, sizeof SavedLocalDate, FormatDate(moment));
+    CopyText(SavedLocalTime, sizeof SavedLocalTime, FormatTime(moment));
+}
+
+ConverterContext ModuleContext() {
+    return ConverterContext{ConverterItems, UtcOffsetDays,  SavedLocalDate,
+                            SavedLocalTime, CaptureNow, HostFunctions.CopyToClipboard};
+}

@@ -1,0 +1,41 @@
+# Makes the build tree's wine prefix ready for the tests.
+# cmake -DWINEPREFIX=<dir> -DWINE=<wine> [-DWINESERVER=<wineserver>] -P WinePrefix.cmake
+#
+# Creating the prefix takes several seconds, and is done only when it is
+# missing. With WINESERVER, the prefix's server is then started to stay a
+# while after its last process: the first process of a fresh server starts
+# wine's own background processes (services, explorer, ...), which keep that
+# process's stderr open until the server ends, and CTest would wait for them
+# at the end of every test that happened to start one. Started here with
+# their output on /dev/null, they serve every test that follows.
+if(NOT DEFINED WINEPREFIX OR NOT DEFINED WINE)
+  message(FATAL_ERROR "WinePrefix.cmake needs -DWINEPREFIX=... and -DWINE=...")
+endif()
+set(ENV{WINEPREFIX} "${WINEPREFIX}")
+set(ENV{WINEARCH} win32)
+set(ENV{WINEDEBUG} -all)
+set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
+set(ENV{LC_ALL} C.UTF-8)
+
+if(NOT EXISTS "${WINEPREFIX}/system.reg" OR NOT EXISTS "${WINEPREFIX}/dosdevices/z:")
+  execute_process(COMMAND ${WINE} wineboot --init RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT EXISTS "${WINEPREFIX}/system.reg")
+    message(FATAL_ERROR "creating the wine prefix ${WINEPREFIX} failed (${status}):\n${errors}")
+  endif()
+  # No display here: the null graphics driver spares every process the
+  # search for one.
+  execute_process(COMMAND ${WINE} reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d null /f
+                  OUTPUT_QUIET ERROR_QUIET)
+  message(STATUS "created the wine prefix ${WINEPREFIX}")
+endif()
+
+if(DEFINED WINESERVER)
+  # Stays 15 seconds after the last process, then ends by itself. If a
+  # server already runs for the prefix, this one gives way.
+  execute_process(COMMAND ${WINESERVER} -p15 INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+  execute_process(COMMAND ${WINE} cmd /c exit INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "wine does not run a program in ${WINEPREFIX} (${status})")
+  endif()
+endif()
