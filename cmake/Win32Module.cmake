@@ -8,7 +8,8 @@ if(WIN32 AND TARGET Zentrovel)
   target_sources(Zentrovel PRIVATE ${ZV_MODULE_DEF})
   set_property(TARGET Zentrovel APPEND PROPERTY LINK_DEPENDS ${ZV_MODULE_DEF})
   target_compile_options(Zentrovel PRIVATE -Os -ffunction-sections -fdata-sections)
-  # -s strips the symbols; --gc-sections drops every section nothing reaches.
+  # -s strips the symbols; --gc-sections drops every section nothing reaches;
+  # without a time stamp in its header the same sources give the same file.
   target_link_options(Zentrovel PRIVATE -static -static-libgcc -static-libstdc++
-                      -Wl,--gc-sections -s)
+                      -Wl,--gc-sections -Wl,--no-insert-timestamp -s)
 endif()

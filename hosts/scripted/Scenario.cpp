@@ -294,7 +294,6 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
         if (!reader.AtEnd()) {
             if (!reader.Text(step.text, error))
                 return false;
-            step.number = 1;  // the text is given on the command line
         }
         break;
     case Command::Esc:
@@ -411,9 +410,21 @@ bool ParseScenario(const std::string &source, std::vector<Step> &steps, std::str
             ParseArguments(reader, step, problem);
         }
         // The expected clipboard lines: every following line that is one text.
-        if (problem.empty() && step.command == Command::ExpectClipboard && step.number == 0) {
+        LineReader arguments(lines[i]);
+        arguments.Word();
+        if (problem.empty() && step.command == Command::ExpectClipboard && arguments.AtEnd()) {
             bool first = true;
             while (i + 1 < lines.size()) {
+                LineReader marker(lines[i + 1]);
+                if (marker.Word() == "..." && marker.AtEnd()) {
+                    // Whatever follows the lines given is not compared.
+                    if (!first) {
+                        step.prefixOnly = true;
+                        step.text += "\r\n";
+                        ++i;
+                    }
+                    break;
+                }
                 LineReader next(lines[i + 1]);
                 if (!next.StartsText())
                     break;

@@ -16,7 +16,7 @@ enum class Command {
     ExpectSame,        // expect-same <item> <item>
     ExpectFocus,       // expect-focus <item>
     ExpectLayout,      // expect-layout
-    ExpectClipboard,   // expect-clipboard [<text>], then quoted lines
+    ExpectClipboard,   // expect-clipboard [<text>], or quoted lines and an optional ...
     ExpectNoClipboard, // expect-no-clipboard
     ExpectMenu,        // expect-menu <text>
     Snapshot,          // snapshot
@@ -30,6 +30,7 @@ struct Step {
     std::vector<int> items;   // item indices, in the order written
     std::string text;         // the text or pattern argument
     int number = 0;           // open: where from; enter/press: the index returned
+    bool prefixOnly = false;  // expect-clipboard: the text may be followed by more
 };
 
 // Where a command may stand: inside a showing of the dialog (between open

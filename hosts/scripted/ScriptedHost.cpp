@@ -108,6 +108,8 @@ std::string Hex(long long value)
 }
 
 // ---- Traps for the records' unused functions ----------------------------
+// A slot counts the record's pointer fields after ModuleNumber (startup
+// record) or after StructSize (standard functions), from 0.
 
 template <int Slot>
 void UnusedStartupFunction()
@@ -365,11 +367,19 @@ void PlayStep(const Step &step)
     case Command::ExpectLayout:
         CheckLayout();
         break;
-    case Command::ExpectClipboard:
-        if (CheckNumber(static_cast<long long>(Host.clipboard.size()), 1, "CopyToClipboard calls since the last check"))
-            CheckText(Host.clipboard[0], step.text, "clipboard");
+    case Command::ExpectClipboard: {
+        std::size_t calls = Host.clipboard.size();
+        if (CheckNumber(static_cast<long long>(calls), 1, "CopyToClipboard calls since the last check")) {
+            const std::string &copied = Host.clipboard[0];
+            if (step.prefixOnly)
+                Check(copied.compare(0, step.text.size(), step.text) == 0, "clipboard",
+                      QuoteText(step.text) + " and more", QuoteText(copied));
+            else
+                CheckText(copied, step.text, "clipboard");
+        }
         Host.clipboard.clear();
         break;
+    }
     case Command::ExpectNoClipboard:
         CheckNumber(static_cast<long long>(Host.clipboard.size()), 0, "CopyToClipboard calls since the last check");
         Host.clipboard.clear();
@@ -461,6 +471,7 @@ void PlayOpening(const Step &step)
     Host.inOpening = true;
     Host.showing = 0;
     Host.closed = false;
+    Host.lastClose = 0;
     ZvHandle result = Host.openPlugin(step.number, 0);
     Host.inOpening = false;
     if (Host.showing == 0)

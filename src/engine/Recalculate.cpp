@@ -184,26 +184,24 @@ SYSTEMTIME JulianCalendarDate(double jd, const SYSTEMTIME &utc, const CalendarCa
 // message is set, but the local date is tried even after the UTC date
 // failed, and its message then wins. Returns the message, or null.
 const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, Derived &out) {
-    // Range guard on the instant as JDToDate rounds it to the millisecond.
-    if (!IsSupportedJD(jd)) return MessageOutOfRange;
-
+    // The range guard is on the instant as JDToDate rounds it to the
+    // millisecond. JDToDate fails exactly where the instant is unsupported,
+    // so the guard is asked only after a failure, and a good instant is
+    // decoded once.
     const char *message = nullptr;
     try {
         out.utc = calls.jdToDate(jd);
     } catch (const ConversionError &) {
+        if (!IsSupportedJD(jd)) return MessageOutOfRange;
         message = MessageDateConversion;
     }
 
-    double localJD = jd + utcOffsetDays;
-    bool localFormed = IsSupportedJD(localJD);
-    if (localFormed) {
-        try {
-            out.local = calls.jdToDate(localJD);
-        } catch (const ConversionError &) {
-            localFormed = false;
-        }
+    // The local instant fails where it leaves the supported span as well.
+    try {
+        out.local = calls.jdToDate(jd + utcOffsetDays);
+    } catch (const ConversionError &) {
+        message = MessageLocalConversion;
     }
-    if (!localFormed) message = MessageLocalConversion;
     if (message != nullptr) return message;
 
     try {

@@ -27,9 +27,15 @@ struct FormatArg {
 
 // Returns format with each "%[width][.precision]d|f" replaced by the next
 // argument: FormatText("%13.4f", {2451545.0}) gives " 2451545.0000".
+// f rounds to 18 significant digits, then half away from zero. Never fails:
+// a missing argument prints nothing, an integer for f prints as a real, a
+// real for d is cut toward zero and saturated, a non-finite f prints only
+// the padding; widths are capped at 511, f precisions at 18 (FormatText.cpp).
 std::string FormatText(const char *format, std::initializer_list<FormatArg> args);
 
 std::int32_t ParseInteger(std::string_view text);  // ConversionError on failure
-long double ParseReal(std::string_view text);      // ConversionError on failure
+// Extended precision; may lie beyond the double range ("1e600"), so callers
+// that keep a double round it and check the range. ConversionError on failure.
+long double ParseReal(std::string_view text);
 std::string TrimBlanks(std::string_view text);
 std::string SubText(std::string_view text, int start, int length);

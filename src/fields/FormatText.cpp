@@ -69,7 +69,7 @@ static_assert(sizeof PowersOfTen / sizeof PowersOfTen[0] == SignificantDigits + 
 
 // The 18 significant digits of a positive value and its decimal exponent E:
 // the number of digits before the decimal point (0 or negative below 1).
-// 0.00001 gives "100000000000000000", E = -4.
+// 0.015625 gives "156250000000000000", E = -1.
 struct DecimalForm {
     char digits[SignificantDigits];
     int exponent;
@@ -264,8 +264,9 @@ std::size_t WriteReal(double value, int precision, char *out) {
         // Decimal i holds digit exponent + i of the decimal form.
         const int firstDecimal = form.exponent < 0 ? -form.exponent : 0;  // leading zeros
         const int firstDigit = form.exponent > 0 ? form.exponent : 0;
-        for (int i = firstDecimal, digit = firstDigit; i < precision && digit < digitCount; ++i, ++digit)
-            decimals[i] = form.digits[digit];
+        const int shown = precision - firstDecimal < digitCount - firstDigit ? precision - firstDecimal
+                                                                           : digitCount - firstDigit;
+        if (shown > 0) std::memcpy(decimals + firstDecimal, form.digits + firstDigit, static_cast<std::size_t>(shown));
         length += static_cast<std::size_t>(precision);
     }
     return length;

@@ -39,9 +39,9 @@ struct ByteStream {
     bool failed;  // the source reported a read error
 };
 
-// Returns the next byte without taking it, or EndOfData at the end of the
-// data and after a read error.
-int PeekByte(ByteStream &stream) {
+// Refills an empty buffer and returns its first byte, or EndOfData at the
+// end of the data, at a Ctrl-Z and after a read error.
+int RefillAndPeek(ByteStream &stream) {
     if (stream.position == stream.filled) {
         if (stream.ended || stream.failed) return EndOfData;
         long count = stream.read(stream.source, stream.buffer, sizeof stream.buffer);
@@ -59,6 +59,16 @@ int PeekByte(ByteStream &stream) {
         return EndOfData;
     }
     return byte;
+}
+
+// Returns the next byte without taking it, or EndOfData. Inline for the
+// common case of a byte in the buffer that is no Ctrl-Z.
+inline int PeekByte(ByteStream &stream) {
+    if (stream.position < stream.filled) {
+        unsigned char byte = stream.buffer[stream.position];
+        if (byte != EndOfFileMark) return byte;
+    }
+    return RefillAndPeek(stream);
 }
 
 void TakeByte(ByteStream &stream) { ++stream.position; }
@@ -234,8 +244,16 @@ std::string SunspotPathFor(const char *modulePath) {
     return path;
 }
 
+void MarkAscendingYears(SunspotRecords &table) {
+    const int count = std::clamp(table.count, 0, SunspotSlots);
+    bool ascending = true;
+    for (int i = 1; i < count && ascending; ++i) ascending = table.slots[i - 1].year < table.slots[i].year;
+    table.yearsAscending = ascending;
+}
+
 void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *source) {
     table.count = 0;
+    table.yearsAscending = false;
     if (read == nullptr) return;
     // The stream's buffer is fixed; one lives on the stack per reading.
     ByteStream stream;
@@ -252,6 +270,7 @@ void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *sou
         if (ReadRecord(stream, record) != RecordResult::Read) break;
         table.slots[table.count++] = record;
     }
+    MarkAscendingYears(table);
 }
 
 void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size) {
@@ -262,6 +281,7 @@ void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size
 void LoadSunspotTable(const char *modulePath) {
     // Empty table first: a file that cannot be read leaves it so.
     SunspotTable.count = 0;
+    SunspotTable.yearsAscending = false;
     SunspotFilePath = SunspotPathFor(modulePath);
     if (!FileIsPresent(SunspotFilePath.c_str())) return;
     PlatformFile *file = OpenFileForReading(SunspotFilePath.c_str());
@@ -270,9 +290,17 @@ void LoadSunspotTable(const char *modulePath) {
     CloseFile(file);
 }
 
-// The last record of a year wins, so the pass runs from the end.
+// The last record of a year wins, so the pass runs from the end. Years in
+// strictly ascending order hold each year once, found by halves.
 std::int32_t LookupSunspot(std::int32_t year) {
-    for (int i = std::clamp(SunspotTable.count, 0, SunspotSlots); i > 0; --i)
-        if (SunspotTable.slots[i - 1].year == year) return SunspotTable.slots[i - 1].value;
+    const SunspotRecord *first = SunspotTable.slots;
+    const SunspotRecord *end = first + std::clamp(SunspotTable.count, 0, SunspotSlots);
+    if (SunspotTable.yearsAscending) {
+        const SunspotRecord *found = std::lower_bound(
+            first, end, year, [](const SunspotRecord &record, std::int32_t sought) { return record.year < sought; });
+        return found != end && found->year == year ? found->value : -1;
+    }
+    for (const SunspotRecord *record = end; record != first; --record)
+        if (record[-1].year == year) return record[-1].value;
     return -1;
 }

@@ -15,7 +15,14 @@ struct SunspotRecord {
 struct SunspotRecords {
     SunspotRecord slots[SunspotSlots];
     int count;  // records held, in file order, in slots[0, count)
+    // Set by the reader when the years strictly increase, as in every real
+    // file: lookups then search by halves. Whoever fills slots by hand
+    // leaves it false (or calls MarkAscendingYears).
+    bool yearsAscending;
 };
+
+// Sets table.yearsAscending from the records held.
+void MarkAscendingYears(SunspotRecords &table);
 
 extern SunspotRecords SunspotTable;
 extern std::string SunspotFilePath;

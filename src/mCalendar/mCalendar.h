@@ -66,14 +66,11 @@ inline std::int32_t Floor(double x) {
     return static_cast<double>(whole) > x ? whole - 1 : whole;
 }
 
-// Returns the nearest integer, a value exactly halfway going to the even
-// neighbour: Round(2.5) is 2, Round(3.5) is 4, Round(-2.5) is -2. Done by
-// hand rather than with the FPU's rounding mode, which a host may change.
-inline std::int64_t Round(double x) {
+// Returns the nearest integer to an x that is not NaN and lies strictly
+// between -2^63 and 2^63 (the caller has checked), ties to even. The core of
+// Round, for callers that have bounded x already.
+inline std::int64_t RoundInRange(double x) {
     using namespace RealLimits;
-    if (x != x) return 0;  // NaN
-    if (x >= TwoTo63) return Int64Max;
-    if (x <= -TwoTo63) return Int64Min;
     // From 2^52 on every double is whole.
     if (x >= TwoTo52 || x <= -TwoTo52) return static_cast<std::int64_t>(x);
     // x = lower + rest, lower = floor(x), rest in [0, 1]. The subtraction is
@@ -86,6 +83,17 @@ inline std::int64_t Round(double x) {
     // branches, as the choice is a coin toss for decoded times.
     const bool up = (rest > 0.5) | ((rest == 0.5) & ((lower & 1) != 0));
     return lower + static_cast<std::int64_t>(up);
+}
+
+// Returns the nearest integer, a value exactly halfway going to the even
+// neighbour: Round(2.5) is 2, Round(3.5) is 4, Round(-2.5) is -2. Done by
+// hand rather than with the FPU's rounding mode, which a host may change.
+inline std::int64_t Round(double x) {
+    using namespace RealLimits;
+    if (x != x) return 0;  // NaN
+    if (x >= TwoTo63) return Int64Max;
+    if (x <= -TwoTo63) return Int64Min;
+    return RoundInRange(x);
 }
 
 // Returns v rounded to double. Where the compiler keeps doubles in wider

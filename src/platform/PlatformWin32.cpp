@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <climits>
+#include <cstdlib>
 
 // ---- Clocks -------------------------------------------------------------
 // GetSystemTime and GetLocalTime are WINAPI (stdcall); ClockReading is a
@@ -97,3 +98,14 @@ void CloseFile(PlatformFile *file) {
     if (file == nullptr) return;
     CloseHandle(HandleOf(file));
 }
+
+// ---- C++ runtime ----------------------------------------------------------
+// The runtime's default terminate handler prints the uncaught exception's
+// demangled type to stderr, and brings the whole demangler (some 45 KB) into
+// the module for it. Inside the host nobody reads that stderr, and the
+// converter lets no exception escape, so ours only ends the process. Being
+// defined here, ahead of the static C++ runtime, it takes the default's place.
+namespace __gnu_cxx {
+void __verbose_terminate_handler();
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx

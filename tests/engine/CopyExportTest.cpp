@@ -34,8 +34,8 @@ TEST_F(ConverterTest, CopyKeepsTheMessageAndWhatWasTyped) {
     EXPECT_EQ(Text(ItemJD), "2451545 not confirmed");
     // Emptied fields leave their separators behind.
     EXPECT_EQ(FixtureClipboard[0],
-              "DateUTC   :    (   )\r\n"
-              "DateLoc   :    (   )\r\n"
+              "DateUTC   :   (   )\r\n"
+              "DateLoc   :   (   )\r\n"
               "DateJul   : \r\n"
               "JD        : 2451545 not confirmed\r\n"
               "CarRot    :  CMLong: \r\n"

@@ -2,8 +2,9 @@
 #   - a 32-bit x86 image;
 #   - exactly the three exports, undecorated;
 #   - imports only from DLLs that every Windows system has;
-#   - no larger than MAX_BYTES.
+#   - stripped, with no C++ streams inside, and no larger than MAX_BYTES.
 # cmake -DOBJDUMP=<objdump> -DMODULE=<Zentrovel.dll> -DMAX_BYTES=<n> -P CheckPeTables.cmake
+cmake_minimum_required(VERSION 3.25)
 
 foreach(required OBJDUMP MODULE MAX_BYTES)
   if(NOT DEFINED ${required})
@@ -20,8 +21,14 @@ string(REPLACE "\n" ";" lines "${dump}")
 
 set(failures "")
 
-if(NOT dump MATCHES "file format pei-i386")
+if(NOT dump MATCHES "file format pei-i386" OR NOT dump MATCHES "Magic[ \t]+010b")
   string(APPEND failures "not a 32-bit x86 PE image\n")
+endif()
+if(NOT dump MATCHES "\n[ \t]+DLL\n")
+  string(APPEND failures "not a DLL\n")
+endif()
+if(NOT dump MATCHES "symbols stripped")
+  string(APPEND failures "not stripped\n")
 endif()
 
 # The export names follow the "[Ordinal/Name Pointer] Table" heading, one a
@@ -60,6 +67,13 @@ foreach(line IN LISTS lines)
 endforeach()
 if(NOT imports)
   string(APPEND failures "no import table found\n")
+endif()
+
+# The C++ streams bring half a megabyte of the runtime along; their type
+# names show whether anything in the module uses them.
+file(STRINGS ${MODULE} streams REGEX "ios_base|basic_ios|basic_[io]stream|basic_[io]?fstream" LIMIT_COUNT 1)
+if(streams)
+  string(APPEND failures "the module holds the C++ streams (found \"${streams}\"): drop every <iostream>, <sstream> and <fstream>\n")
 endif()
 
 file(SIZE ${MODULE} bytes)

@@ -8,6 +8,7 @@
 # process's stderr open until the server ends, and CTest would wait for them
 # at the end of every test that happened to start one. Started here with
 # their output on /dev/null, they serve every test that follows.
+cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED WINEPREFIX OR NOT DEFINED WINE)
   message(FATAL_ERROR "WinePrefix.cmake needs -DWINEPREFIX=... and -DWINE=...")
 endif()

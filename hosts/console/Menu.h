@@ -1,0 +1,31 @@
+// The host's plugins menu: the module's entries in a framed list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "KeyTable.h"
+
+struct MenuModel {
+    std::wstring title = L"Plugins";
+    std::vector<std::wstring> entries;  // as the module wrote them, '&' marks included
+    int selected = 0;
+};
+
+// Where the menu box stands, centred on a screen of the given size; false
+// when it does not fit.
+bool PlaceMenu(const MenuModel &menu, int screenWidth, int screenHeight, Rect &area);
+
+void DrawMenuScreen(Canvas &canvas, const MenuModel &menu, const std::wstring &status);
+
+constexpr int MenuContinue = -3;
+constexpr int MenuInterrupted = -2;
+constexpr int MenuQuit = -1;
+
+// Applies one key: returns the chosen entry, MenuQuit (Esc, F10),
+// MenuInterrupted (a signal) or MenuContinue.
+int HandleMenuKey(MenuModel &menu, const Key &key, const Rect &area);
+
+// Shows the menu until the user chooses an entry or leaves.
+int RunMenu(MenuModel &menu, std::wstring &status);

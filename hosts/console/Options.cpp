@@ -1,0 +1,67 @@
+#include "Options.h"
+
+#include <cstring>
+
+#include "ModuleLoader.h"
+
+bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        auto value = [&](std::string &target) {
+            std::size_t equals = argument.find('=');
+            if (equals != std::string::npos) {
+                target = argument.substr(equals + 1);
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = "option " + argument + " needs a value";
+                return false;
+            }
+            target = argv[++i];
+            return true;
+        };
+        std::string name = argument.substr(0, argument.find('='));
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (argument == "--self-test-frame") {
+            options.selfTestFrame = true;
+        } else if (name == "--module") {
+            if (!value(options.module)) return false;
+        } else if (name == "--clipboard-command") {
+            if (!value(options.clipboardCommand)) return false;
+        } else {
+            error = "unknown option " + argument + " (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char *UsageText() {
+    return "Usage: zentrovel [OPTION]...\n"
+           "Opens the Zentrovel date converter in the terminal: a host that loads the\n"
+           "converter module as the file manager does and shows its dialog.\n"
+           "\n"
+           "  --module PATH             load the module from PATH (the file, or its folder);\n"
+           "                            by default Zentrovel.so beside this program, or in\n"
+           "                            " ZV_MODULE_DIR_FROM_BIN " relative to it\n"
+           "  --clipboard-command CMD   give copied text to CMD on its standard input; CMD\n"
+           "                            is split at blanks and run without a shell\n"
+           "                            (also ZENTROVEL_CLIPBOARD_COMMAND)\n"
+           "  --self-test-frame         draw the first dialog and exit; prints it as text\n"
+           "                            when standard output is not a terminal\n"
+           "  --help                    show this help and exit\n"
+           "  --version                 show the version and exit\n"
+           "\n"
+           "In the dialog: Tab, Shift+Tab, Up and Down move between fields and buttons;\n"
+           "Alt+letter (or Esc then the letter at once) jumps to the field or presses the\n"
+           "button of that hotkey; Enter confirms; Esc closes. Ins switches between insert\n"
+           "and overwrite in plain fields, Ctrl+Y empties a field. In the plugins menu:\n"
+           "Enter opens the converter again, Esc or F10 quits.\n"
+           "\n"
+           "Messages come from the module's language file for LANG (ru*: Russian).\n"
+           "Without a clipboard command, copied text goes to wl-copy, xclip or xsel when\n"
+           "a display is there, else to the terminal as an OSC 52 sequence.\n";
+}

@@ -1,0 +1,101 @@
+// zentrovel: a terminal host for the Zentrovel module. It loads the module
+// through its three exports, as the file manager does, opens the converter
+// at once, and shows its plugins menu when the converter is closed.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "Clipboard.h"
+#include "CodePage.h"
+#include "Host.h"
+#include "Menu.h"
+#include "Messages.h"
+#include "ModuleLoader.h"
+#include "Options.h"
+#include "Terminal.h"
+
+namespace {
+
+int Fail(const std::string &message, int status) {
+    TerminalClose();
+    std::fprintf(stderr, "zentrovel: %s\n", message.c_str());
+    return status;
+}
+
+int Run(const Options &options) {
+    bool textFrame = options.selfTestFrame && isatty(STDOUT_FILENO) == 0;
+    if (!textFrame && (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0))
+        return Fail("standard input and output must be a terminal", 2);
+
+    LoadedModule module;
+    std::string error;
+    std::string path;
+    if (!FindModule(options.module, path, error) || !LoadModule(path, module, error)) return Fail(error, 1);
+
+    SelectCodePage(UserLanguageIsRussian() ? "IBM866" : "IBM437");
+    SetClipboardCommand(options.clipboardCommand);
+    SetFrameMode(!options.selfTestFrame ? FrameMode::Interactive
+                 : textFrame            ? FrameMode::SelfTestText
+                                        : FrameMode::SelfTestTerminal);
+    if (!textFrame && !TerminalOpen(error)) return Fail(error, 1);
+
+    StartModule(module);
+    std::vector<std::string> entries = ModuleMenuEntries(module);
+    OpenModule(module, 0);
+
+    if (!options.selfTestFrame) {
+        MenuModel menu;
+        for (;;) {
+            if (PendingSignal() != 0 || HostFailed(error)) break;
+            entries = ModuleMenuEntries(module);
+            menu.entries.clear();
+            for (const std::string &entry : entries) menu.entries.push_back(DecodeTerminalText(entry));
+            if (menu.entries.empty()) menu.entries.push_back(DecodeTerminalText(HostMessage(0)));
+            int choice = RunMenu(menu, HostStatus());
+            if (choice < 0) break;
+            OpenModule(module, choice);
+        }
+    }
+
+    TerminalClose();
+    if (HostFailed(error)) return Fail(error, 1);
+    RaisePendingSignal();
+    UnloadModule(module);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "zentrovel: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("zentrovel %s\n", ZV_VERSION);
+        return 0;
+    }
+
+    // The locale gives the terminal's charset; a locale that is not installed
+    // for every category still gives its character type when it can.
+    if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_CTYPE, "");
+    InstallSignalHandlers();
+    std::atexit(TerminalClose);
+    try {
+        return Run(options);
+    } catch (const std::exception &failure) {
+        return Fail(failure.what(), 1);
+    } catch (...) {
+        return Fail("unknown failure", 1);
+    }
+}

@@ -1,0 +1,74 @@
+// The module's state reset for each test, with fixed clocks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fields/FieldText.h"
+#include "fields/Sunspot.h"
+#include "platform/Platform.h"
+#include "shell/ModuleState.h"
+
+// Readings the fixed clocks give; tests set them.
+inline SYSTEMTIME FixedUtcReading{};
+inline SYSTEMTIME FixedLocalReading{};
+inline std::string ClockCalls;  // "U" and "L", in the order of the readings
+
+inline void FixedUtcClock(SYSTEMTIME *reading) {
+    ClockCalls += 'U';
+    *reading = FixedUtcReading;
+}
+inline void FixedLocalClock(SYSTEMTIME *reading) {
+    ClockCalls += 'L';
+    *reading = FixedLocalReading;
+}
+
+inline SYSTEMTIME Reading(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0) {
+    SYSTEMTIME reading{};
+    reading.wYear = static_cast<WORD>(year);
+    reading.wMonth = static_cast<WORD>(month);
+    reading.wDay = static_cast<WORD>(day);
+    reading.wHour = static_cast<WORD>(hour);
+    reading.wMinute = static_cast<WORD>(minute);
+    reading.wSecond = static_cast<WORD>(second);
+    reading.wMilliseconds = static_cast<WORD>(ms);
+    return reading;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSeparator = DecimalSeparator;
+        DecimalSeparator = '.';
+        std::memset(&HostInfo, 0, sizeof HostInfo);
+        std::memset(&HostFunctions, 0, sizeof HostFunctions);
+        std::memset(ConverterItems, 0, sizeof ConverterItems);
+        std::memset(SavedLocalDate, 0, sizeof SavedLocalDate);
+        std::memset(SavedLocalTime, 0, sizeof SavedLocalTime);
+        DialogWidth = 0;
+        DialogHeight = 0;
+        UtcOffsetDays = 0;
+        SunspotTable.count = 0;
+        SunspotTable.yearsAscending = false;
+        FixedUtcReading = Reading(2000, 1, 5, 4, 5, 0, 0);
+        FixedLocalReading = Reading(2000, 1, 5, 7, 5, 0, 3);
+        ClockCalls.clear();
+        ReadUtcClock = FixedUtcClock;
+        ReadLocalClock = FixedLocalClock;
+    }
+
+    void TearDown() override {
+        ReadUtcClock = SystemUtcClock;
+        ReadLocalClock = SystemLocalClock;
+        DecimalSeparator = savedSeparator;
+        SunspotTable.count = 0;
+        SunspotTable.yearsAscending = false;
+    }
+
+    static std::string Text(int index) { return std::string(ItemText(ConverterItems[index])); }
+
+private:
+    char savedSeparator = '.';
+};
