@@ -1,6 +1,7 @@
 #include "Clipboard.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,15 +84,30 @@ std::string RunWithInput(const std::vector<std::string> &arguments, const std::s
         return std::string("cannot start ") + arguments[0] + ": " + std::strerror(spawned);
     }
 
-    // SIGPIPE is ignored: a command that does not read ends the write with EPIPE.
+    // A command that stops reading ends the write with EPIPE; its SIGPIPE is
+    // held back meanwhile and taken away afterwards.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     std::size_t done = 0;
+    bool broken = false;
     while (done < text.size()) {
         ssize_t written = write(pipeEnds[1], text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
+        if (written <= 0) {
+            broken = written < 0 && errno == EPIPE;
+            break;
+        }
         done += static_cast<std::size_t>(written);
     }
     close(pipeEnds[1]);
+    if (broken) {
+        struct timespec noWait = {0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
     int status = 0;
     for (int waited = 0;; waited += 10) {

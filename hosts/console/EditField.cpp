@@ -84,11 +84,13 @@ void EditLoad(EditField &field, std::string_view text, int width, const char *ma
 }
 
 void EditFocus(EditField &field) {
+    field.skipStart = -1;
     field.selected = HasText(field);
     field.cursor = Masked(field) ? NextEditable(field, 0) : EndOfText(field);
 }
 
 void EditPlaceCursor(EditField &field, int column) {
+    field.skipStart = -1;
     field.selected = false;
     int length = EditLength(field);
     column = std::clamp(column, 0, length);
@@ -100,6 +102,7 @@ void EditPlaceCursor(EditField &field, int column) {
 }
 
 void EditClear(EditField &field) {
+    field.skipStart = -1;
     for (int position = 0; position < EditLength(field); ++position)
         if (Editable(field, position)) field.cells[static_cast<std::size_t>(position)] = ' ';
     field.cursor = NextEditable(field, 0);
@@ -109,23 +112,29 @@ void EditClear(EditField &field) {
 
 bool EditType(EditField &field, unsigned char byte, bool overwrite) {
     if (!Printable(byte)) return false;
-    if (field.selected) EditClear(field);
     int length = EditLength(field);
-    int position = field.cursor;
+    int skipStart = field.skipStart;
+    field.skipStart = -1;
 
     if (Masked(field)) {
-        if (position < length && MaskCellAccepts(field.mask[static_cast<std::size_t>(position)], byte)) {
-            field.cells[static_cast<std::size_t>(position)] = static_cast<char>(byte);
-            field.cursor = NextEditable(field, position + 1);
-            field.modified = true;
+        // Typing a fixed character that the cursor has just jumped over (the
+        // "." of a date) confirms it and changes nothing.
+        if (!field.selected && skipStart >= 0 &&
+            field.mask.find(static_cast<char>(byte), static_cast<std::size_t>(skipStart)) <
+                static_cast<std::size_t>(field.cursor))
             return true;
-        }
-        // Typing the fixed character that the cursor has just skipped ("." in
-        // a date) is accepted and changes nothing.
-        return position > 0 && !MaskCellEditable(field.mask[static_cast<std::size_t>(position - 1)]) &&
-               field.mask[static_cast<std::size_t>(position - 1)] == static_cast<char>(byte);
+        int position = field.selected ? NextEditable(field, 0) : field.cursor;
+        if (position >= length || !MaskCellAccepts(field.mask[static_cast<std::size_t>(position)], byte)) return false;
+        if (field.selected) EditClear(field);
+        field.cells[static_cast<std::size_t>(position)] = static_cast<char>(byte);
+        field.cursor = NextEditable(field, position + 1);
+        if (field.cursor > position + 1) field.skipStart = position + 1;
+        field.modified = true;
+        return true;
     }
 
+    if (field.selected) EditClear(field);
+    int position = field.cursor;
     if (position >= length) return false;
     if (!overwrite) {
         if (field.cells.back() != ' ') return false;  // full: nothing may fall off the end
@@ -141,6 +150,7 @@ bool EditType(EditField &field, unsigned char byte, bool overwrite) {
 
 void EditMove(EditField &field, EditMotion motion) {
     field.selected = false;
+    field.skipStart = -1;
     int length = EditLength(field);
     switch (motion) {
     case EditMotion::Left:
@@ -160,6 +170,7 @@ void EditMove(EditField &field, EditMotion motion) {
 }
 
 bool EditBackspace(EditField &field) {
+    field.skipStart = -1;
     if (field.selected) {
         EditClear(field);
         return true;
@@ -178,6 +189,7 @@ bool EditBackspace(EditField &field) {
 }
 
 bool EditDelete(EditField &field) {
+    field.skipStart = -1;
     if (field.selected) {
         EditClear(field);
         return true;

@@ -24,6 +24,7 @@ struct EditField {
     int cursor = 0;         // 0 .. length: a cell, or just past the last one
     bool selected = false;  // the whole text is selected
     bool modified = false;  // changed since the showing began
+    int skipStart = -1;     // first fixed cell the cursor has just jumped over, or -1
 };
 
 enum class EditMotion { Left, Right, Home, End };

@@ -139,6 +139,15 @@ bool TerminalOpen(std::string &error) {
         return false;
     }
     set_term(Screen);
+    char *cursorAddress = tigetstr(const_cast<char *>("cup"));
+    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char *>(-1)) {
+        const char *type = std::getenv("TERM");
+        endwin();
+        delscreen(Screen);
+        Screen = nullptr;
+        error = std::string("the terminal type '") + (type != nullptr ? type : "") + "' cannot place the cursor";
+        return false;
+    }
     set_escdelay(EscapeWait);
     cbreak();
     noecho();

@@ -27,8 +27,10 @@ int Fail(const std::string &message, int status) {
 }
 
 int Run(const Options &options) {
+    // --self-test-frame reads no keys: it needs no terminal on stdin, and
+    // prints text when stdout is no terminal either.
     bool textFrame = options.selfTestFrame && isatty(STDOUT_FILENO) == 0;
-    if (!textFrame && (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0))
+    if (!options.selfTestFrame && (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0))
         return Fail("standard input and output must be a terminal", 2);
 
     LoadedModule module;

@@ -4,8 +4,8 @@
 // which reaches every year of the signed 16-bit range by moving the date by
 // whole 400-year Gregorian cycles (146097 days: a whole number of weeks, the
 // leap pattern unchanged) and moving the year back afterwards. Both layers
-// live in this one file so that decoding stays in registers from the Julian
-// Day to the finished record.
+// live in this one file so that the decoders inline into each other and a
+// record is built in registers, from the Julian Day to the finished fields.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -97,15 +97,16 @@ inline SYSTEMTIME MakeRecord(std::uint32_t year, std::uint32_t month, std::uint3
 // large for a 32-bit day number.
 inline bool SplitChecked(double serial, std::int32_t &dayNumber, std::int32_t &millisecondOfDay) {
     // Whole milliseconds, ties to even: the one rounding of a time of day.
+    // Rounding is symmetric, so the magnitude is rounded and the sign kept.
     const double scaled = ToDouble(serial * 86400000.0);
-    if (!(std::fabs(scaled) <= SplitLimit)) return false;  // NaN fails here too
-    const std::int64_t milliseconds = RoundInRange(scaled); // [-1e17, 1e17]
+    const double scaledMagnitude = std::fabs(scaled);
+    if (!(scaledMagnitude <= SplitLimit)) return false;               // NaN fails here too
+    const std::int64_t magnitude = RoundNonNegative(scaledMagnitude);  // |M|, [0, 1e17]
 
-    // Day toward zero, time of day from its magnitude (the negative-serial
-    // convention).
-    const std::int64_t magnitude = milliseconds < 0 ? -milliseconds : milliseconds;
+    // Day toward zero, time of day from the magnitude (the negative-serial
+    // convention); M = 0 counts as positive.
     const auto days = static_cast<std::int32_t>(magnitude / MillisecondsPerDay);  // [0, 1157407407]
-    dayNumber = milliseconds < 0 ? DayNumberOfSerialZero - days : DayNumberOfSerialZero + days;
+    dayNumber = scaled < 0.0 ? DayNumberOfSerialZero - days : DayNumberOfSerialZero + days;
     millisecondOfDay = static_cast<std::int32_t>(magnitude % MillisecondsPerDay);  // [0, 86399999]
     return true;
 }
@@ -183,13 +184,15 @@ inline bool DecodeJD(double jd, SYSTEMTIME &record) {
     const double serial = ToDouble(jd - SerialZeroJD);  // [-12662226.5, 11274308)
 
     // Cycles to add: the least k >= 0 with serial + 146097 k > 0 (a serial of
-    // exactly 0 is moved too). Estimated as floor(-serial / 146097) + 1, which
-    // is 0 or less for a positive serial, then set exact on the very sums that
-    // decide it (the estimate may be one off next to a whole cycle).
-    std::int32_t cycles = Floor(-serial * (1.0 / DaysPer400YearsReal)) + 1;  // [-76, 88]
-    cycles = cycles < 0 ? 0 : cycles;
-    if (cycles > 0 && ToDouble(serial + DaysPer400YearsReal * (cycles - 1)) > 0.0) --cycles;
-    if (!(ToDouble(serial + DaysPer400YearsReal * cycles) > 0.0)) ++cycles;  // now [0, 87]
+    // exactly 0 is moved too). Estimated as floor(-serial / 146097) + 1, then
+    // set exact on the very sums that decide it (the estimate may be one off
+    // next to a whole cycle).
+    std::int32_t cycles = 0;  // [0, 87]
+    if (!(serial > 0.0)) {
+        cycles = Floor(-serial * (1.0 / DaysPer400YearsReal)) + 1;  // [1, 88]
+        if (cycles > 1 && ToDouble(serial + DaysPer400YearsReal * (cycles - 1)) > 0.0) --cycles;
+        if (!(ToDouble(serial + DaysPer400YearsReal * cycles) > 0.0)) ++cycles;
+    }
 
     // Moved serial: one rounding, the same value as adding cycle by cycle,
     // since every partial sum but the last is exact.
@@ -198,6 +201,40 @@ inline bool DecodeJD(double jd, SYSTEMTIME &record) {
     // Decode and move the year back; the last half millisecond before year
     // 32768 and instants rounded to before -32768 fail here.
     return DecodeSerial(moved, 400 * cycles, record);
+}
+
+// RecordToSerial of record with year in place of its wYear (DateToJD hands
+// in the shifted year this way instead of changing a copy).
+inline double EncodeSerial(std::uint32_t year, const SYSTEMTIME &record) {
+    const std::uint32_t month = record.wMonth;
+    const std::uint32_t day = record.wDay;
+
+    // Check the date.
+    if (year < 1 || year > 9999 || month < 1 || month > 12) throw ConversionError();
+    const int row = LeapRow(year);
+    if (day < 1 || day > MonthDays[row][month - 1]) throw ConversionError();
+
+    // Day of the year.
+    const std::uint32_t dayOfYear = day + DaysBeforeMonth.days[row][month - 1];  // [1, 366]
+
+    // Serial day.
+    const std::uint32_t yearsBefore = year - 1;  // [0, 9998]
+    const std::int32_t serialDay =
+        static_cast<std::int32_t>(yearsBefore * 365 + yearsBefore / 4 - yearsBefore / 100 + yearsBefore / 400 +
+                                  dayOfYear) -
+        DayNumberOfSerialZero;  // [-693593, 2958465]
+
+    // Check the time.
+    if (record.wHour > 23 || record.wMinute > 59 || record.wSecond > 59 || record.wMilliseconds > 999)
+        throw ConversionError();
+
+    // Time of day as a fraction of the day.
+    const std::int32_t millisecond = record.wHour * 3600000 + record.wMinute * 60000 + record.wSecond * 1000 +
+                                     record.wMilliseconds;        // [0, 86399999]
+    const double timeOfDay = ToDouble(millisecond / 86400000.0);  // [0, 1)
+
+    // Day and time, the time counted away from zero before serial 0.
+    return ToDouble(serialDay >= 0 ? serialDay + timeOfDay : serialDay - timeOfDay);
 }
 
 }  // namespace
@@ -209,36 +246,7 @@ inline bool DecodeJD(double jd, SYSTEMTIME &record) {
 // RecordToSerial(1899-12-29 18:00) is -1.75 (before serial 0 the fraction
 // counts away from zero). wDayOfWeek is not read. Fails with ConversionError
 // for a field out of range, the date checked before the time.
-double RecordToSerial(const SYSTEMTIME &record) {
-    const std::uint32_t year = record.wYear;
-    const std::uint32_t month = record.wMonth;
-    const std::uint32_t day = record.wDay;
-
-    // Check the date.
-    if (year < 1 || year > 9999 || month < 1 || month > 12) throw ConversionError();
-    const int row = LeapRow(year);
-    if (day < 1 || day > MonthDays[row][month - 1]) throw ConversionError();
-
-    // Day of the year.
-    const auto dayOfYear = static_cast<std::int32_t>(day + DaysBeforeMonth.days[row][month - 1]);  // [1, 366]
-
-    // Serial day.
-    const auto yearsBefore = static_cast<std::int32_t>(year) - 1;  // [0, 9998]
-    const std::int32_t serialDay = yearsBefore * 365 + yearsBefore / 4 - yearsBefore / 100 + yearsBefore / 400 +
-                                   dayOfYear - DayNumberOfSerialZero;  // [-693593, 2958465]
-
-    // Check the time.
-    if (record.wHour > 23 || record.wMinute > 59 || record.wSecond > 59 || record.wMilliseconds > 999)
-        throw ConversionError();
-
-    // Time of day as a fraction of the day.
-    const std::int32_t millisecond = record.wHour * 3600000 + record.wMinute * 60000 + record.wSecond * 1000 +
-                                     record.wMilliseconds;             // [0, 86399999]
-    const double timeOfDay = ToDouble(millisecond / 86400000.0);  // [0, 1)
-
-    // Day and time, the time counted away from zero before serial 0.
-    return ToDouble(serialDay >= 0 ? serialDay + timeOfDay : serialDay - timeOfDay);
-}
+double RecordToSerial(const SYSTEMTIME &record) { return EncodeSerial(record.wYear, record); }
 
 // Splits a serial into the day number (1 January of year 1 is day 1) and the
 // millisecond of the day, rounded to the nearest millisecond, ties to even:
@@ -287,8 +295,6 @@ int SerialWeekday(double serial) {
 // 1900 up into 1900..2299 by whole cycles, so the serial layer never sees a
 // negative serial here. Fails with ConversionError for an invalid field.
 double DateToJD(const SYSTEMTIME &record) {
-    // Work on a copy.
-    SYSTEMTIME shifted = record;
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);  // [-32768, 32767]
 
     // Whole cycles to move by (arithmetic for the step-by-step loop); both
@@ -297,13 +303,14 @@ double DateToJD(const SYSTEMTIME &record) {
     const std::int32_t up = -((2299 - year) / 400);  // year < 1900: year - 400 up in [1900, 2299]
     std::int32_t cycles = year > 9999 ? down : 0;    // [-87, 57]
     cycles = year < 1900 ? up : cycles;
-    shifted.wYear = static_cast<WORD>(year - 400 * cycles);
+    const auto shiftedYear = static_cast<std::uint32_t>(year - 400 * cycles);  // [1900, 9999]
 
     // Offset: exact, as the repeated additions of 146097 are.
     const double offset = SerialZeroJD + static_cast<double>(DaysPer400Years * cycles);
 
-    // Julian Day; an invalid field fails in RecordToSerial.
-    return ToDouble(RecordToSerial(shifted) + offset);
+    // Julian Day of the shifted date, the other fields as given; an invalid
+    // field fails as in RecordToSerial.
+    return ToDouble(EncodeSerial(shiftedYear, record) + offset);
 }
 
 // Returns the record of a Julian Day, rounded to the nearest millisecond,

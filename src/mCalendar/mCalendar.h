@@ -85,6 +85,22 @@ inline std::int64_t RoundInRange(double x) {
     return lower + static_cast<std::int64_t>(up);
 }
 
+// Returns the nearest integer to an x from 0 below 2^63 that is not NaN
+// (the caller has checked), ties to even: the same as Round there. Where
+// doubles are plain doubles, adding 2^52 does it in one step: from 2^52 to
+// 2^53 the doubles are exactly the integers, so the sum is rounded to the
+// nearest of them, ties to even, as every double operation of the calendar
+// rounds. Wider x87 registers would keep the fraction: there, RoundInRange.
+inline std::int64_t RoundNonNegative(double x) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    using namespace RealLimits;
+    if (x >= TwoTo52) return static_cast<std::int64_t>(x);  // already whole
+    return static_cast<std::int64_t>((x + TwoTo52) - TwoTo52);
+#else
+    return RoundInRange(x);
+#endif
+}
+
 // Returns the nearest integer, a value exactly halfway going to the even
 // neighbour: Round(2.5) is 2, Round(3.5) is 4, Round(-2.5) is -2. Done by
 // hand rather than with the FPU's rounding mode, which a host may change.

@@ -2,6 +2,7 @@
 // selection on focus, and what goes back into the item.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,9 @@ TEST_P(EditFieldCases, ShowsAndWritesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditFieldCases, ::testing::ValuesIn(EditCases),
-                         [](const ::testing::TestParamInfo<EditCase> &info) {
+                         [](const ::testing::TestParamInfo<EditCase> &parameter) {
                              std::string name;
-                             for (const char *c = info.param.name; *c != '\0'; ++c)
+                             for (const char *c = parameter.param.name; *c != '\0'; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
@@ -147,7 +148,9 @@ TEST(EditField, EveryPrintableByteFitsAnXCell) {
         EditLoad(field, "", 1, "X");
         bool printable = byte >= 0x20 && byte != 0x7F;
         EXPECT_EQ(EditType(field, static_cast<unsigned char>(byte), false), printable) << byte;
-        if (printable) EXPECT_EQ(EditText(field), std::string(1, static_cast<char>(byte)));
+        if (printable) {
+            EXPECT_EQ(EditText(field), std::string(1, static_cast<char>(byte)));
+        }
     }
 }
 

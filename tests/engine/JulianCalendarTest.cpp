@@ -54,43 +54,72 @@ int JulianMonthLength(int month, int year) {
     return month == 2 && year % 4 == 0 ? 29 : lengths[month - 1];
 }
 
-// Every Julian-calendar date of the range comes back unchanged, each one
-// day after the one before.
-TEST_F(ConverterTest, EveryJulianDateComesBackUnchanged) {
+// Julian Day of 1 January, 12:00, of a Julian-calendar year: every fourth
+// year from year 0 on is leap.
+double JulianNewYearJD(int year) {
+    const int leapYearsBefore = year >= -3 ? (year + 3) / 4 : -((-year) / 4);  // floor((year + 3) / 4)
+    return 1721058.0 + 365.0 * year + leapYearsBefore;
+}
+
+struct YearBand {
+    int first, last;
+};
+
+void PrintTo(const YearBand &band, std::ostream *out) { *out << "years " << band.first << " to " << band.last; }
+
+class EveryJulianDateTest : public ConverterTest, public ::testing::WithParamInterface<YearBand> {};
+
+// Every Julian-calendar date of the range, typed, comes back unchanged,
+// each one day after the one before. The range runs in bands, which
+// together cover 01.01.-9999 to 01.05.32767.
+TEST_P(EveryJulianDateTest, ComesBackUnchanged) {
+    const YearBand band = GetParam();
     Set(ItemTimeUTC, "12:00");
-    double previousJD = 0, firstJD = 0;
-    long dates = 0;
-    for (int year = -9999; year <= 32767; ++year) {
+    double expectedJD = JulianNewYearJD(band.first);
+    for (int year = band.first; year <= band.last; ++year) {
         for (int month = 1; month <= 12; ++month) {
             const int monthLength = JulianMonthLength(month, year);
             for (int day = 1; day <= monthLength; ++day) {
-                if (year == 32767 && (month > 5 || (month == 5 && day > 1))) goto done;
+                if (year == 32767 && (month > 5 || (month == 5 && day > 1))) break;
                 const std::string date = DateText(day, month, year);
                 Set(ItemDateJul, date);
                 Run(ItemDateJul);
-                const std::string shown = Text(ItemDateJul);
                 const double jd = std::strtod(items[ItemJD].Data, nullptr);
-                if (shown != date || (dates > 0 && jd != previousJD + 1) || items[ItemMessage].Data[0] != '\0') {
-                    ADD_FAILURE() << "typed " << date << ", shown " << shown << ", JD " << Text(ItemJD)
-                                  << " after " << previousJD << ", message " << Text(ItemMessage);
+                if (Text(ItemDateJul) != date || jd != expectedJD || items[ItemMessage].Data[0] != '\0') {
+                    ADD_FAILURE() << "typed " << date << ", shown " << Text(ItemDateJul) << ", JD " << Text(ItemJD)
+                                  << ", want " << expectedJD << ", message " << Text(ItemMessage);
                     return;
                 }
-                if (dates == 0) firstJD = jd;
-                previousJD = jd;
-                ++dates;
+                expectedJD += 1;
             }
         }
     }
-done:
-    EXPECT_EQ(dates, static_cast<long>(previousJD - firstJD) + 1);
-    EXPECT_EQ(firstJD, -1931076.0);  // Julian 01.01.-9999 12:00: 9999 years, 2499 of them leap, before 0000
-    // The first Julian date whose day falls in Gregorian year 32768.
-    for (const char *date : {"02.05.32767", "31.12.32767"}) {
-        Set(ItemDateJul, date);
-        Run(ItemDateJul);
-        EXPECT_EQ(Text(ItemMessage), "Year out of range [-9999,32767]") << date;
-        EXPECT_EQ(Text(ItemDateJul), date);
+    if (band.last == 32767) {
+        EXPECT_EQ(expectedJD - 1, 13689325.0);  // 01.05.32767, 12:00, is Gregorian 31.12.32767, 12:00
+        // The first Julian date whose day falls in Gregorian year 32768, and later ones.
+        for (const char *date : {"02.05.32767", "31.12.32767"}) {
+            Set(ItemDateJul, date);
+            Run(ItemDateJul);
+            EXPECT_EQ(Text(ItemMessage), "Year out of range [-9999,32767]") << date;
+            EXPECT_EQ(Text(ItemDateJul), date);
+        }
+    } else {
+        EXPECT_EQ(expectedJD, JulianNewYearJD(band.last + 1));
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, EveryJulianDateTest,
+                         ::testing::Values(YearBand{-9999, -4000}, YearBand{-3999, 2000}, YearBand{2001, 8000},
+                                           YearBand{8001, 14000}, YearBand{14001, 20000}, YearBand{20001, 26000},
+                                           YearBand{26001, 32767}),
+                         [](const auto &band) { return "Year" + std::to_string(band.param.first + 10000); });
+
+TEST(JulianNewYearTest, KnownDays) {
+    EXPECT_EQ(JulianNewYearJD(-9999), -1931076.0);
+    EXPECT_EQ(JulianNewYearJD(-4712), 0.0);
+    EXPECT_EQ(JulianNewYearJD(0), 1721058.0);
+    EXPECT_EQ(JulianNewYearJD(1), 1721424.0);
+    EXPECT_EQ(JulianNewYearJD(2000), 2451558.0);  // Gregorian 14 January 2000
 }
 
 // Days from an independent Julian-calendar library, both ways, exactly.

@@ -1,0 +1,435 @@
+#!/usr/bin/env bash
+# Drives the real zentrovel, with the real module beside it, in a real
+# terminal: a tmux server of its own, keys by send-keys, the screen read by
+# capture-pane. Every wait polls the screen with a deadline; nothing sleeps
+# for a fixed long time.
+#
+#   console_test.sh ZENTROVEL CASE
+#
+# Exit status 0: passed, 1: failed, 77: skipped (tmux is not installed).
+set -euo pipefail
+
+binary=$1
+case_name=$2
+module_dir=$(dirname "$binary")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zv-console.XXXXXX")
+socket="zv-console-$case_name-$$"
+pane=""
+
+tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+
+cleanup() {
+  if [ -n "$pane" ]; then tmux_ kill-server >/dev/null 2>&1 || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL [$case_name]: $*" >&2
+  if [ -n "$pane" ]; then
+    echo "---- screen ----" >&2
+    tmux_ capture-pane -p -t "$pane" >&2 2>/dev/null || true
+    echo "----------------" >&2
+  fi
+  exit 1
+}
+
+# Deadlines are generous for a loaded two-core machine; a passing wait
+# returns as soon as the screen shows what it waits for.
+deadline=20
+
+screen() { tmux_ capture-pane -p -t "$pane"; }
+
+# wait_for TEXT: until the screen shows TEXT (a fixed string).
+wait_for() {
+  local text=$1 end=$((SECONDS + deadline))
+  until screen | grep -qF -- "$text"; do
+    ((SECONDS < end)) || fail "the screen never showed '$text'"
+    sleep 0.05
+  done
+}
+
+# wait_gone TEXT: until the screen no longer shows TEXT.
+wait_gone() {
+  local text=$1 end=$((SECONDS + deadline))
+  while screen | grep -qF -- "$text"; do
+    ((SECONDS < end)) || fail "the screen kept showing '$text'"
+    sleep 0.05
+  done
+}
+
+# wait_file PATH: until PATH exists and is not empty.
+wait_file() {
+  local path=$1 end=$((SECONDS + deadline))
+  until [ -s "$path" ]; do
+    ((SECONDS < end)) || fail "$path never appeared"
+    sleep 0.05
+  done
+}
+
+# wait_exit: until the program has ended; prints its exit status.
+wait_exit() {
+  local end=$((SECONDS + deadline))
+  until [ -s "$work/status" ]; do
+    ((SECONDS < end)) || fail "the program did not end"
+    sleep 0.05
+  done
+  cat "$work/status"
+}
+
+expect_screen() { screen | grep -qF -- "$1" || fail "the screen does not show '$1'"; }
+expect_not_screen() { if screen | grep -qF -- "$1"; then fail "the screen shows '$1'"; fi; }
+
+# The dialog's row that begins with a label, from the label to the frame.
+dialog_row() { screen | grep -F -- "$1" | sed -e "s/^.*\($1\)/\1/" -e 's/ *║.*$//'; }
+
+expect_row() {
+  local got
+  got=$(dialog_row "$1")
+  [ "$got" = "$1$2" ] || fail "row '$1': want '$1$2', got '$got'"
+}
+
+# expect_row_matching LABEL REGEX: what follows the label matches REGEX (ERE).
+expect_row_matching() {
+  local got
+  got=$(dialog_row "$1")
+  grep -qE -- "$2" <<<"${got#"$1"}" || fail "row '$1': want /$2/, got '$got'"
+}
+
+keys() { tmux_ send-keys -t "$pane" "$@"; }
+type_text() { tmux_ send-keys -t "$pane" -l -- "$1"; }
+
+# A mouse press and release of the first button at column x, row y (both
+# 0-based) in the X10 encoding the pane's terminal type announces.
+click() {
+  local x=$1 y=$2
+  local cx cy
+  cx=$(printf "\\$(printf '%03o' $((x + 33)))")
+  cy=$(printf "\\$(printf '%03o' $((y + 33)))")
+  tmux_ send-keys -t "$pane" -l -- $'\e[M '"$cx$cy"
+  tmux_ send-keys -t "$pane" -l -- $'\e[M#'"$cx$cy"
+}
+
+# start [ENV=VALUE...] -- [ARGUMENT...]: runs zentrovel in an 80x24 pane
+# under TZ=UTC and a UTF-8 locale. The launcher keeps the exit status and
+# the terminal modes from before and after the run.
+start() {
+  local environment=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do environment+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift
+  {
+    echo 'trap : INT TERM'
+    echo 'unset LC_ALL LC_MESSAGES LANGUAGE WAYLAND_DISPLAY DISPLAY ZENTROVEL_CLIPBOARD_COMMAND'
+    echo 'export TZ=UTC LANG=C.UTF-8 TERM=screen-256color'
+    for assignment in "${environment[@]}"; do printf 'export %q\n' "$assignment"; done
+    echo "stty -g > $work/stty.before"
+    printf '%q' "$binary"; [ $# -eq 0 ] || printf ' %q' "$@"; echo
+    echo "echo \$? > $work/status.tmp"
+    echo "stty -g > $work/stty.after"
+    echo "mv $work/status.tmp $work/status"
+    echo 'sleep 600'
+  } > "$work/launch.sh"
+  printf 'set -g remain-on-exit on\nset -g status off\n' > "$work/tmux.conf"
+  pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x 80 -y 24 "bash $work/launch.sh")
+}
+
+# The pid of zentrovel: the launcher's child.
+program_pid() {
+  local shell_pid
+  shell_pid=$(tmux_ display-message -p -t "$pane" '#{pane_pid}')
+  cat "/proc/$shell_pid/task/$shell_pid/children" | awk '{print $1}'
+}
+
+expect_terminal_restored() {
+  [ "$(cat "$work/stty.before")" = "$(cat "$work/stty.after")" ] ||
+    fail "terminal modes not restored: $(cat "$work/stty.before") became $(cat "$work/stty.after")"
+}
+
+expect_dialog() {
+  wait_for "Zentrovel, v.0.54"
+  wait_for "[ Copy ]"
+}
+
+# Message 0 of a language file, in UTF-8: the menu entry.
+menu_entry() { iconv -f "$2" -t UTF-8 "$module_dir/$1" | tr -d '\r' | grep -m1 '^"' | sed 's/^"\(.*\)"$/\1/'; }
+
+enter_jd() {
+  keys M-j
+  type_text "$1"
+  keys Enter
+}
+
+# ---------------------------------------------------------------------------
+
+case_drawn() {
+  start
+  expect_dialog
+  local rows title_row
+  rows=$(screen)
+  # Centred: 42x13 on 80x24 stands at column 19, row 5.
+  title_row=$(sed -n 6p <<<"$rows")
+  [[ "$title_row" == "                   ╔══════════ Zentrovel, v.0.54 ═══════════╗" ]] ||
+    fail "title row: '$title_row'"
+  [[ "$(sed -n 18p <<<"$rows")" == "                   ╚════════════════════════════════════════╝" ]] ||
+    fail "bottom row: '$(sed -n 18p <<<"$rows")'"
+  for label in "DateUTC   :" "DateLoc   :" "DateJul   :" "JD        :" "CarRot    :" "Year      :" \
+               "WolfNumber:"; do
+    expect_screen "║  $label"
+  done
+  expect_screen "   CMLong:"
+  expect_screen "║         [ Now ]       [ Copy ]         ║"
+  expect_not_screen "&"
+  # Colours: the weekday in dark cyan on light grey, the hotkey letters
+  # highlighted, the field backgrounds cyan.
+  local coloured
+  coloured=$(tmux_ capture-pane -p -e -t "$pane")
+  grep -qF $'\e[36m(' <<<"$coloured" || fail "weekday not in dark cyan"
+  grep -qF $'\e[93mD\e[30mateUTC' <<<"$coloured" || fail "hotkey D of DateUTC not highlighted"
+  grep -qF $'\e[46m' <<<"$coloured" || fail "no cyan field background"
+  keys Escape
+  wait_for "Plugins"
+  keys Escape
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
+  expect_terminal_restored
+}
+
+case_jd() {
+  start
+  expect_dialog
+  enter_jd 2451545
+  wait_for "JD        : 2451545.0000"
+  expect_row "DateUTC   :" "01.01. 2000 12:00 (Sat)"
+  expect_row "DateLoc   :" "01.01. 2000 12:00 (Sat)"
+  expect_row "DateJul   :" "19.12. 1999"
+  expect_row "JD        :" " 2451545.0000"
+  expect_row_matching "CarRot    :" '^ 1957\.9959   CMLong:[ 0-9]{3}$'
+  expect_row "Year      :" " 2000.00137"
+}
+
+case_wrong_jd() {
+  start
+  expect_dialog
+  enter_jd abc
+  wait_for "Wrong JD format !"
+  expect_row "JD        :" "abc"
+  # The emptied masked fields show only their fixed characters; the
+  # weekday keeps its text.
+  expect_row_matching "DateUTC   :" '^  \.  \.        :   \([A-Z][a-z]{2}\)$'
+  expect_row "DateJul   :" "  .  ."
+  expect_row "Year      :" ""
+  # Correcting the text clears the message.
+  enter_jd 2451545
+  wait_for "JD        : 2451545.0000"
+  expect_not_screen "Wrong JD format !"
+}
+
+expect_clipboard() {
+  local file=$1
+  wait_file "$file"
+  local want
+  want=$(printf '%s\r\n' "DateUTC   : 01.01. 2000 12:00 (Sat)" "DateLoc   : 01.01. 2000 12:00 (Sat)" \
+         "DateJul   : 19.12. 1999" "JD        :  2451545.0000")
+  local got
+  got=$(cat "$file")
+  [ "${got:0:${#want}}" = "$want" ] || fail "clipboard lines 1-4: $(od -c "$file" | head -20)"
+  [ "$(tr -cd '\n' < "$file" | wc -c)" = 6 ] || fail "clipboard has not seven lines"
+  [ "$(tr -cd '\r' < "$file" | wc -c)" = 6 ] || fail "clipboard lines not ended by CR LF"
+  [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" != '\n' ] || fail "clipboard ends with a line break"
+  tr -d '\r' < "$file" | sed -n 5p | grep -q '^CarRot    :  1957.9959 CMLong: *[0-9]*$' || fail "clipboard line 5"
+  tr -d '\r' < "$file" | sed -n 6p | grep -qx 'Year      :  2000.00137' || fail "clipboard line 6"
+  tr -d '\r' < "$file" | sed -n 7p | grep -q '^WolfNumber: ' || fail "clipboard line 7"
+}
+
+case_copy() {
+  start -- --clipboard-command "tee $work/clipboard"
+  expect_dialog
+  enter_jd 2451545
+  wait_for "JD        : 2451545.0000"
+  keys M-c
+  expect_clipboard "$work/clipboard"
+  wait_for "Copied to the clipboard (tee)."
+  # The dialog is shown again as it was.
+  expect_row "JD        :" " 2451545.0000"
+}
+
+case_copy_environment() {
+  start "ZENTROVEL_CLIPBOARD_COMMAND=tee $work/clipboard"
+  expect_dialog
+  enter_jd 2451545
+  wait_for "JD        : 2451545.0000"
+  keys M-c
+  expect_clipboard "$work/clipboard"
+}
+
+case_menu_reopen() {
+  start
+  expect_dialog
+  enter_jd 2451545
+  wait_for "JD        : 2451545.0000"
+  keys Escape
+  wait_for "Plugins"
+  wait_for "$(menu_entry ZentrovelEng.lng IBM437)"
+  expect_not_screen "Zentrovel, v.0.54"
+  keys Enter
+  expect_dialog
+  # The local date and time are remembered; the rest follows from them.
+  expect_row "DateLoc   :" "01.01. 2000 12:00 (Sat)"
+  expect_row "DateUTC   :" "01.01. 2000 12:00 (Sat)"
+  expect_row "JD        :" " 2451545.0000"
+  keys Escape
+  wait_for "Plugins"
+  keys Escape
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
+  expect_terminal_restored
+}
+
+case_menu_f10() {
+  start
+  expect_dialog
+  keys Escape
+  wait_for "Plugins"
+  keys F10
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
+  expect_not_screen "Plugins"
+  expect_terminal_restored
+}
+
+case_too_small() {
+  start
+  expect_dialog
+  tmux_ resize-window -t "$pane" -x 30 -y 10
+  wait_for "Terminal too small:"
+  wait_for "need 42x13, have 30x10"
+  expect_not_screen "Zentrovel, v.0.54"
+  type_text "7"  # keys do nothing meanwhile
+  tmux_ resize-window -t "$pane" -x 41 -y 24
+  wait_for "need 42x13, have 41x24"
+  tmux_ resize-window -t "$pane" -x 42 -y 13
+  expect_dialog
+  expect_not_screen "Terminal too small"
+  tmux_ resize-window -t "$pane" -x 80 -y 24
+  wait_for "Tab/Up/Down move"
+  expect_row_matching "DateUTC   :" '^[0-9]{2}\.[0-9]{2}\. [0-9]{4} '
+  enter_jd 2451545
+  wait_for "JD        : 2451545.0000"
+}
+
+case_russian() {
+  start LC_CTYPE=C.UTF-8 LANG=ru_RU.UTF-8
+  expect_dialog
+  keys Escape
+  wait_for "Plugins"
+  local entry
+  entry=$(menu_entry ZentrovelRus.lng IBM866)
+  [ -n "$entry" ] || fail "no message 0 in ZentrovelRus.lng"
+  wait_for "$entry"
+}
+
+case_keys() {
+  start -- --clipboard-command "tee $work/clipboard"
+  expect_dialog
+  # The UTC date has the focus and its text is selected: typing replaces
+  # it, the points are skipped (or typed), Tab goes on to the time.
+  type_text "01.01.2000"
+  keys Tab
+  type_text "1200"
+  keys Enter
+  wait_for "JD        : 2451545.0000"
+  # Tab in item order: UTC date, UTC time, local date, local time, Julian
+  # date, JD; editing there with Left, Backspace, Home and Delete.
+  keys Tab Tab Tab Tab Tab
+  type_text "9245x1546"
+  keys Left Left Left Left BSpace Home Delete Enter
+  wait_for "JD        : 2451546.0000"
+  expect_row "DateUTC   :" "02.01. 2000 12:00 (Sun)"
+  # Up from the first field wraps round to the last button: Copy.
+  keys Up Enter
+  wait_file "$work/clipboard"
+  grep -q "JD        :  2451546.0000" "$work/clipboard" || fail "copied: $(cat "$work/clipboard")"
+}
+
+case_mouse() {
+  start -- --clipboard-command "tee $work/clipboard"
+  expect_dialog
+  # The dialog's top-left corner is at column 19, row 5: the JD field at
+  # dialog column 14, row 5; "[ Copy ]" at column 24, row 10.
+  click $((19 + 16)) $((5 + 5))
+  keys C-y
+  type_text 2451545
+  keys Enter
+  wait_for "JD        : 2451545.0000"
+  click $((19 + 26)) $((5 + 10))
+  expect_clipboard "$work/clipboard"
+}
+
+case_signal() {
+  start
+  expect_dialog
+  local pid
+  pid=$(program_pid)
+  [ -n "$pid" ] || fail "no program process"
+  kill -TERM "$pid"
+  [ "$(wait_exit)" = 143 ] || fail "SIGTERM: exit status $(cat "$work/status")"
+  expect_not_screen "Zentrovel, v.0.54"
+  expect_terminal_restored
+
+  rm -f "$work/status"
+  tmux_ kill-server
+  start
+  expect_dialog
+  keys Escape
+  wait_for "Plugins"
+  keys C-c
+  [ "$(wait_exit)" = 130 ] || fail "Ctrl+C: exit status $(cat "$work/status")"
+  expect_not_screen "Plugins"
+  expect_terminal_restored
+}
+
+case_not_a_tty() {
+  local status=0
+  "$binary" < /dev/null > "$work/out" 2> "$work/err" || status=$?
+  [ "$status" = 2 ] || fail "stdin and stdout not a terminal: exit status $status"
+  [ "$(wc -l < "$work/err")" = 1 ] || fail "want one line of error, got: $(cat "$work/err")"
+  grep -q '^zentrovel: .*terminal' "$work/err" || fail "message: $(cat "$work/err")"
+  status=0
+  script -qec "$binary > $work/out2" /dev/null > /dev/null 2>&1 < /dev/null || status=$?
+  [ "$status" = 2 ] || fail "stdout not a terminal: exit status $status"
+}
+
+case_options() {
+  local out status
+  out=$("$binary" --version)
+  [ "$out" = "zentrovel 0.54" ] || fail "--version: $out"
+  "$binary" --help | grep -q -- "--clipboard-command" || fail "--help"
+  status=0
+  "$binary" --no-such-option 2> "$work/err" || status=$?
+  [ "$status" = 2 ] || fail "unknown option: exit status $status"
+  status=0
+  "$binary" --module /nonexistent/Zentrovel.so --self-test-frame > /dev/null 2> "$work/err" || status=$?
+  [ "$status" = 1 ] || fail "missing module: exit status $status"
+  grep -q "module not found" "$work/err" || fail "missing module: $(cat "$work/err")"
+  # --module names the folder as well as the file.
+  "$binary" --module "$module_dir" --self-test-frame | grep -q "Zentrovel, v.0.54" || fail "--module FOLDER"
+}
+
+case_self_test_frame() {
+  local out
+  out=$(TZ=UTC LANG=C.UTF-8 "$binary" --self-test-frame)
+  [ "$(wc -l <<<"$out")" = 13 ] || fail "want 13 rows, got: $out"
+  grep -qF "╔══════════ Zentrovel, v.0.54 ═══════════╗" <<<"$out" || fail "title: $out"
+  grep -qF "║         [ Now ]       [ Copy ]         ║" <<<"$out" || fail "buttons: $out"
+  # Without a UTF-8 locale the frame falls back to ASCII.
+  out=$(TZ=UTC LC_ALL=C "$binary" --self-test-frame)
+  grep -qF "+========== Zentrovel, v.0.54 ===========+" <<<"$out" || fail "ASCII frame: $out"
+  # In a terminal the frame is drawn there.
+  start -- --self-test-frame
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
+  expect_terminal_restored
+}
+
+command -v tmux > /dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+[ -x "$binary" ] || fail "no program at $binary"
+declare -F "case_$case_name" > /dev/null || fail "unknown case $case_name"
+"case_$case_name"
+echo "PASS [$case_name]"
