@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+// Marks the targets' own reference readings and checks: they are not
+// coverage-instrumented, so that the fuzzer steers by the code under test
+// alone (and they cost less).
+#define FUZZ_ORACLE __attribute__((no_sanitize("coverage"), noinline))
+
 // Prints what broke and aborts; libFuzzer keeps the input as a crash.
 [[noreturn]] inline void FuzzFailure(const char *file, int line, const char *condition, const std::string &detail) {
     std::fprintf(stderr, "\n%s:%d: check failed: %s\n%s\n", file, line, condition, detail.c_str());

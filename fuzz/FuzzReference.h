@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+#include "FuzzCheck.h"
 
-inline int HexValue(char c) {
+FUZZ_ORACLE inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+FUZZ_ORACLE inline int HexValue(char c) {
     if (IsDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -17,7 +19,7 @@ inline int HexValue(char c) {
 // The integer syntax read directly: blanks, then a hexadecimal prefix and
 // digits filling at most 32 bits, or a sign and decimal digits in range;
 // nothing after the digits.
-inline bool ExpectedInteger(std::string_view text, std::int64_t &value) {
+FUZZ_ORACLE inline bool ExpectedInteger(std::string_view text, std::int64_t &value) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;

@@ -26,7 +26,7 @@ namespace {
 // Conversion f by its rules: the magnitude to 18 significant digits (the C
 // library's digits are exact, ties to even), then cut at the precision with
 // half away from zero; a zero result has no sign.
-std::string ExpectedReal(double value, int width, int precision, char separator) {
+FUZZ_ORACLE std::string ExpectedReal(double value, int width, int precision, char separator) {
     std::string text;
     if (std::isfinite(value)) {
         bool negative = std::signbit(value);
@@ -87,11 +87,11 @@ bool IsNumberCharacter(char c, char separator) {
     return (c >= '0' && c <= '9') || c == '-' || c == ' ' || c == separator;
 }
 
-void CheckCharacters(const std::string &text, char separator, const std::string &what) {
+FUZZ_ORACLE void CheckCharacters(const std::string &text, char separator, const std::string &what) {
     for (char c : text) FUZZ_CHECK(IsNumberCharacter(c, separator), what + " gives " + Escaped(text));
 }
 
-void CheckReal(double value, char separator) {
+FUZZ_ORACLE void CheckReal(double value, char separator) {
     struct Specifier {
         const char *format;
         int width;
@@ -108,7 +108,7 @@ void CheckReal(double value, char separator) {
     }
 }
 
-void CheckInteger(std::int32_t value, char separator) {
+FUZZ_ORACLE void CheckInteger(std::int32_t value, char separator) {
     for (const char *format : {"%3d", "%2.2d", "%5.4d"}) {
         const std::string text = FormatText(format, {value});
         const std::string what = std::string(format) + " of " + std::to_string(value);
@@ -130,7 +130,7 @@ long DaysFromCivil(long year, unsigned month, unsigned day) {
 
 bool IsLeap(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-void CheckRecord(const SYSTEMTIME &record) {
+FUZZ_ORACLE void CheckRecord(const SYSTEMTIME &record) {
     char what[96];
     std::snprintf(what, sizeof what, "record %u-%u-%u %u:%u:%u.%u", record.wYear, record.wMonth, record.wDay,
                   record.wHour, record.wMinute, record.wSecond, record.wMilliseconds);
@@ -169,7 +169,7 @@ void CheckRecord(const SYSTEMTIME &record) {
 // Any format text, in a buffer that ends at its terminator: no fault, and
 // no more than each specifier can give (a width or precision of at most
 // 511, a real of at most 330 characters).
-void CheckAnyFormat(std::string_view format, double real, std::int32_t integer) {
+FUZZ_ORACLE void CheckAnyFormat(std::string_view format, double real, std::int32_t integer) {
     const std::size_t length = format.find('\0') == std::string_view::npos ? format.size() : format.find('\0');
     std::unique_ptr<char[]> text(new char[length + 1]);
     std::memcpy(text.get(), format.data(), length);

@@ -27,7 +27,7 @@ struct ExpectedReal {
     long magnitude = 0;
 };
 
-ExpectedReal ReadExpectedReal(std::string_view text, char separator) {
+FUZZ_ORACLE ExpectedReal ReadExpectedReal(std::string_view text, char separator) {
     ExpectedReal expected;
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -72,7 +72,7 @@ std::string Describe(std::string_view text, char separator) {
     return std::string("text ") + Escaped(text) + " separator '" + separator + "'";
 }
 
-void CheckInteger(std::string_view text, char separator) {
+FUZZ_ORACLE void CheckInteger(std::string_view text, char separator) {
     std::int64_t expected = 0;
     const bool expectAccept = ExpectedInteger(text, expected);
     std::int32_t value = 0;
@@ -109,7 +109,7 @@ double AsDouble(long double value) {
     return static_cast<double>(value);
 }
 
-void CheckRealRoundTrip(double value, int precision, const char *format, char separator) {
+FUZZ_ORACLE void CheckRealRoundTrip(double value, int precision, const char *format, char separator) {
     std::string printed = FormatText(format, {value});
     long double back = 0;
     try {
@@ -129,7 +129,7 @@ void CheckRealRoundTrip(double value, int precision, const char *format, char se
     FUZZ_CHECK(error <= tolerance, detail);
 }
 
-void CheckReal(std::string_view text, char separator) {
+FUZZ_ORACLE void CheckReal(std::string_view text, char separator) {
     const ExpectedReal expected = ReadExpectedReal(text, separator);
     long double value = 0;
     bool accepted = false;

@@ -95,7 +95,7 @@ void Unpoison() {
 
 std::string_view Text(int item) { return {Items[item].Data, strnlen(Items[item].Data, DialogDataSize)}; }
 
-std::string Describe(int index) {
+FUZZ_ORACLE std::string Describe(int index) {
     std::string text = "activated " + std::to_string(index) + ", separator '" + Separator + "'; texts before:";
     for (int i : InputFields) {
         std::string_view before(Before[i].Data, strnlen(Before[i].Data, DialogDataSize));
@@ -122,7 +122,7 @@ bool IsInputIndex(int index) {
 }
 
 // After a successful call: every field in its form.
-void CheckWritten(int index) {
+FUZZ_ORACLE void CheckWritten(int index) {
     const std::string where = Describe(index);
     long utcYear = 0, localYear = 0, julianYear = 0;
     FUZZ_CHECK(IsDateText(Text(ItemDateUTC), utcYear), "UTC date; " + where);
@@ -150,7 +150,7 @@ void CheckWritten(int index) {
 }
 
 // After a failed call: the derived fields emptied, the rest as they were.
-void CheckBlanked(int index) {
+FUZZ_ORACLE void CheckBlanked(int index) {
     const std::string where = Describe(index);
     const int activated = index == ItemNow ? ItemDateLoc : index;
     struct Rule {
@@ -180,7 +180,7 @@ void CheckBlanked(int index) {
     FUZZ_CHECK(SameText(ItemCMLong) || Text(ItemCMLong).empty(), "longitude; " + where);
 }
 
-void CheckCall(int index) {
+FUZZ_ORACLE void CheckCall(int index) {
     const std::string_view message = Text(ItemMessage);
     FUZZ_CHECK(message.size() < DialogDataSize, "ItemMessage unterminated; " + Describe(index));
     for (int i = 0; i < ConverterItemCount; ++i)

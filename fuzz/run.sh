@@ -7,6 +7,7 @@
 # Options:
 #   --workers N   processes per target (libFuzzer's fork mode; --long only, default 1)
 #   --target T    only this target (may be given more than once)
+#   --no-build    use the targets as built (for runs side by side)
 #
 # Each target fuzzes a copy of its seeds (fuzz/corpus/<target>) in the build
 # tree, build/fuzz/runs/<mode>/<target>/corpus; fuzz/corpus is never written.
@@ -21,6 +22,7 @@ mode=""
 seconds=""
 workers=1
 targets=()
+build_first=1
 while (($#)); do
   case "$1" in
     --short) mode=short ;;
@@ -29,7 +31,8 @@ while (($#)); do
       if [[ ${2:-} =~ ^[0-9]+$ ]]; then seconds=$2; shift; fi ;;
     --workers) workers=$2; shift ;;
     --target) targets+=("$2"); shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    --no-build) build_first=0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "fuzz/run.sh: unknown argument '$1' (--short, --long [seconds], --workers N, --target T)" >&2; exit 2 ;;
   esac
   shift
@@ -58,9 +61,11 @@ max_len() {
 root=$(pwd)
 build=$root/build/fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
-echo "== fuzz: configure and build (${targets[*]})"
-cmake --preset fuzz >/dev/null
-cmake --build "$build" --target "${targets[@]}" -j "$jobs"
+if ((build_first)); then
+  echo "== fuzz: configure and build (${targets[*]})"
+  cmake --preset fuzz >/dev/null
+  cmake --build "$build" --target "${targets[@]}" -j "$jobs"
+fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -90,6 +95,11 @@ for target in "${targets[@]}"; do
   last=$(grep -E '^#[0-9]+:?[[:space:]].*cov: ' "$log" | tail -n 1 || true)
   execs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -n 1)
   [ -n "$execs" ] || execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")
+  # Coverage and features of the corpus reached, counted by one pass of a
+  # single process (fork mode counts its own way).
+  if (cd "$work" && "$build/fuzz/$target" -runs=0 -max_len="$(max_len "$target")" "$corpus") >"$work/replay.log" 2>&1; then
+    last=$(grep -E '^#[0-9]+[[:space:]]+(INITED|DONE).*cov: ' "$work/replay.log" | tail -n 1 || true)
+  fi
   cov=$(sed -nE 's/.*cov: ([0-9]+).*/\1/p' <<<"$last")
   ft=$(sed -nE 's/.*ft: ([0-9]+).*/\1/p' <<<"$last")
   findings=$(find "$artifacts" -type f | wc -l)

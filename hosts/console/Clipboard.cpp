@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "Terminal.h"
 
@@ -26,17 +27,17 @@ constexpr int CommandWaitMilliseconds = 3000;
 bool OnPath(const std::string &program) {
     const char *path = std::getenv("PATH");
     if (path == nullptr) return false;
-    std::string folders = path;
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        std::string folder = folders.substr(start, end - start);
-        if (folder.empty()) folder = ".";
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
+    std::string_view folders = path;
+    for (;;) {
+        std::size_t end = folders.find(':');
+        std::string_view folder = folders.substr(0, end);
+        std::string candidate = folder.empty() ? std::string(".") : std::string(folder);
+        candidate += '/';
+        candidate += program;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+        if (end == std::string_view::npos) return false;
+        folders.remove_prefix(end + 1);
     }
-    return false;
 }
 
 bool Set(const char *variable) {

@@ -57,9 +57,10 @@ void DrawFrameItem(Canvas &canvas, const Rect &area, const DialogWidget &widget)
     Rect box{area.x + widget.x1, area.y + widget.y1, widget.x2 - widget.x1 + 1, widget.y2 - widget.y1 + 1};
     ConsoleColour colour = widget.ownColour ? widget.colour : ColourDialog;
     canvas.DoubleFrame(box, colour);
-    if (widget.label.text.empty() || box.width < 5) return;
+    // The title between blanks, with at least one frame cell left each side.
+    if (widget.label.text.empty() || box.width < 7) return;
     LabelText title = widget.label;
-    std::size_t room = static_cast<std::size_t>(box.width - 4);
+    std::size_t room = static_cast<std::size_t>(box.width - 6);
     if (title.text.size() > room) title.text.resize(room);
     if (title.hotkeyPosition >= static_cast<int>(room)) title.hotkeyPosition = -1;
     int length = static_cast<int>(title.text.size()) + 2;

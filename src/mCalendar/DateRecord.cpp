@@ -15,6 +15,15 @@
 
 static_assert(sizeof(std::int32_t) == 4 && sizeof(std::int64_t) == 8, "fixed widths");
 
+// The decoders are used from several entry points, too often for the
+// compiler to inline them by itself; inlined, a Julian Day is decoded about a
+// quarter faster (fields stay in registers instead of passing through memory).
+#if defined(__GNUC__)
+#define ZV_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define ZV_ALWAYS_INLINE inline
+#endif
+
 // Month lengths, January first; row 0 for a common year, row 1 for a leap
 // year. A calendar with other months would need its own table.
 extern constexpr std::uint16_t MonthDays[2][12] = {
@@ -95,7 +104,7 @@ inline SYSTEMTIME MakeRecord(std::uint32_t year, std::uint32_t month, std::uint3
 
 // SplitSerial without the failure: false for a non-finite serial or one too
 // large for a 32-bit day number.
-inline bool SplitChecked(double serial, std::int32_t &dayNumber, std::int32_t &millisecondOfDay) {
+ZV_ALWAYS_INLINE bool SplitChecked(double serial, std::int32_t &dayNumber, std::int32_t &millisecondOfDay) {
     // Whole milliseconds, ties to even: the one rounding of a time of day.
     // Rounding is symmetric, so the magnitude is rounded and the sign kept.
     const double scaled = ToDouble(serial * 86400000.0);
@@ -116,7 +125,7 @@ inline bool SplitChecked(double serial, std::int32_t &dayNumber, std::int32_t &m
 // returns false, record untouched, for any other serial or when the year
 // would fall below -32768. Unsigned arithmetic: every intermediate is
 // non-negative, and unsigned division by a constant is the shorter code.
-inline bool DecodeSerial(double serial, std::int32_t yearsBack, SYSTEMTIME &record) {
+ZV_ALWAYS_INLINE bool DecodeSerial(double serial, std::int32_t yearsBack, SYSTEMTIME &record) {
     std::int32_t dayNumber = 0;
     std::int32_t millisecondOfDay = 0;
     if (!(serial >= 0.0) || !SplitChecked(serial, dayNumber, millisecondOfDay)) return false;
@@ -176,7 +185,7 @@ inline bool DecodeSerial(double serial, std::int32_t yearsBack, SYSTEMTIME &reco
 // JDToDate without the failure: writes the record of a Julian Day and
 // returns true exactly where the rounded instant lies in the years -32768 to
 // 32767; returns false otherwise.
-inline bool DecodeJD(double jd, SYSTEMTIME &record) {
+ZV_ALWAYS_INLINE bool DecodeJD(double jd, SYSTEMTIME &record) {
     // Far outside the span, NaN and infinities end here, before any count.
     if (!(jd >= FirstSupportedJD - 1.0 && jd < EndSupportedJD + 1.0)) return false;
 
@@ -189,7 +198,8 @@ inline bool DecodeJD(double jd, SYSTEMTIME &record) {
     // next to a whole cycle).
     std::int32_t cycles = 0;  // [0, 87]
     if (!(serial > 0.0)) {
-        cycles = Floor(-serial * (1.0 / DaysPer400YearsReal)) + 1;  // [1, 88]
+        // -serial is not negative and below 2^31: truncation is the floor.
+        cycles = static_cast<std::int32_t>(-serial * (1.0 / DaysPer400YearsReal)) + 1;  // [1, 88]
         if (cycles > 1 && ToDouble(serial + DaysPer400YearsReal * (cycles - 1)) > 0.0) --cycles;
         if (!(ToDouble(serial + DaysPer400YearsReal * cycles) > 0.0)) ++cycles;
     }

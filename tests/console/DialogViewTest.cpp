@@ -258,7 +258,7 @@ TEST(DialogRobustness, SurvivesAnyTexts) {
     std::vector<FarDialogItem> items = MakeItems(rows, std::size(rows));
     for (FarDialogItem &item : items)
         if (item.Type != 99) std::memset(item.Data, 0xDB, sizeof item.Data);  // no terminator
-    items[1].Data[0] = '\x81';  // u with diaeresis in code page 437
+    std::memcpy(items[1].Data, "\x81\x1b[2J", 5);  // u with diaeresis, then an escape sequence
     for (int x1 : {-1, 0, 5, 70})
         for (int width : {-3, 0, 1, 12, 500000}) {
             DialogModel dialog = BuildDialog(items.data(), static_cast<int>(items.size()), x1, -1, width, 10);
@@ -285,7 +285,9 @@ TEST(DialogRobustness, SurvivesAnyTexts) {
     Rect area;
     ASSERT_TRUE(PlaceDialog(dialog, 80, 24, area));
     EXPECT_EQ(canvas.At(area.x + 1, area.y + 1).character, L'\u00FC');
-    EXPECT_EQ(canvas.At(area.x + 2, area.y + 1).character, L'\u2588');  // 0xDB: full block
+    EXPECT_EQ(canvas.At(area.x + 2, area.y + 1).character, L'?');  // control bytes never reach the terminal
+    EXPECT_EQ(canvas.At(area.x + 3, area.y + 1).character, L'[');
+    EXPECT_EQ(canvas.At(area.x + 6, area.y + 1).character, L'\u2588');  // 0xDB: full block
 }
 
 }  // namespace

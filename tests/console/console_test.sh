@@ -395,6 +395,10 @@ case_not_a_tty() {
   status=0
   script -qec "$binary > $work/out2" /dev/null > /dev/null 2>&1 < /dev/null || status=$?
   [ "$status" = 2 ] || fail "stdout not a terminal: exit status $status"
+  status=0
+  script -qec "$binary < /dev/null" /dev/null > "$work/out3" 2>&1 < /dev/null || status=$?
+  [ "$status" = 2 ] || fail "stdin not a terminal: exit status $status"
+  grep -q 'zentrovel: standard input and output must be a terminal' "$work/out3" || fail "$(cat "$work/out3")"
 }
 
 case_options() {
@@ -413,6 +417,22 @@ case_options() {
   "$binary" --module "$module_dir" --self-test-frame | grep -q "Zentrovel, v.0.54" || fail "--module FOLDER"
 }
 
+case_installed() {
+  # Installed, zentrovel finds the module in its install folder, also when
+  # started through a symbolic link.
+  [ -n "${ZV_BUILD_DIR:-}" ] || fail "ZV_BUILD_DIR is not set"
+  "${ZV_CMAKE:-cmake}" --install "$ZV_BUILD_DIR" --prefix "$work/prefix" > "$work/install.log" ||
+    fail "install: $(cat "$work/install.log")"
+  [ -x "$work/prefix/bin/zentrovel" ] || fail "no bin/zentrovel"
+  ls "$work"/prefix/lib*/zentrovel/Zentrovel.so "$work"/prefix/lib*/zentrovel/yearly.plt > /dev/null ||
+    fail "no module in lib/zentrovel"
+  mkdir "$work/elsewhere"
+  ln -s "$work/prefix/bin/zentrovel" "$work/elsewhere/zentrovel"
+  local out
+  out=$(TZ=UTC LANG=C.UTF-8 "$work/elsewhere/zentrovel" --self-test-frame) || fail "installed run failed"
+  grep -qF "Zentrovel, v.0.54" <<<"$out" || fail "installed frame: $out"
+}
+
 case_self_test_frame() {
   local out
   out=$(TZ=UTC LANG=C.UTF-8 "$binary" --self-test-frame)
@@ -426,6 +446,60 @@ case_self_test_frame() {
   start -- --self-test-frame
   [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
   expect_terminal_restored
+}
+
+# The probe module (tests/console/probe) checks the callbacks' module
+# numbers and survives items no real dialog has.
+expect_report() { grep -qxF -- "$1" "$work/report" || fail "report lacks '$1': $(cat "$work/report")"; }
+
+expect_probe_calls() {
+  expect_report "module-name $(realpath "$ZV_PROBE")"
+  expect_report "menu Probe"  # no language file: the module's name
+  expect_report "wrong-number-getmsg []"
+  expect_report "wrong-number-dialog -1"
+  expect_report "null-copy 0"
+}
+
+case_probe_frame() {
+  [ -n "${ZV_PROBE:-}" ] || fail "ZV_PROBE is not set"
+  local out
+  out=$(TZ=UTC LANG=C.UTF-8 ZV_PROBE_REPORT="$work/report" "$binary" --module "$ZV_PROBE" --self-test-frame) ||
+    fail "probe run failed"
+  expect_probe_calls
+  expect_report "result -1"
+  [ "$(wc -l <<<"$out")" = 10 ] || fail "want 10 rows: $out"
+  # The endless title is cut to the frame; the endless field text shows its
+  # first 16 bytes (0xB1: a shade block in code page 437).
+  grep -qF "╔═ $(printf 'T%.0s' $(seq 34)) ═╗" <<<"$out" || fail "title: $out"
+  grep -qF "║ Bytes:  ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒ " <<<"$out" || fail "field: $out"
+  grep -qF "║ üé¢ß:   1a+.: " <<<"$out" || fail "label with bytes 128 and above: $out"
+  grep -qF "║ [ Done ]" <<<"$out" || fail "button: $out"
+  if grep -qE "off the dialog|unknown item type|&" <<<"$out"; then fail "drew what it should not: $out"; fi
+}
+
+case_probe_keys() {
+  [ -n "${ZV_PROBE:-}" ] || fail "ZV_PROBE is not set"
+  start "ZV_PROBE_REPORT=$work/report" -- --module "$ZV_PROBE"
+  wait_for "[ Done ]"
+  wait_for "üé¢ß:"
+  # Typing replaces the endless text; the masked field takes a digit and a
+  # character of the code page; the field with DIF_MASKEDIT but no mask is
+  # a plain one.
+  type_text "hello"
+  keys Tab
+  type_text "7é"
+  keys Tab
+  type_text "z"
+  keys Enter
+  wait_for "Plugins"
+  wait_for "Probe"
+  expect_probe_calls
+  expect_report "result 5"
+  expect_report "item 2 5 68656c6c6f"
+  expect_report "item 4 5 3782202e3a"
+  expect_report "item 5 1 7a"
+  keys Escape
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
 }
 
 command -v tmux > /dev/null || { echo "tmux is not installed: skipped"; exit 77; }

@@ -1,5 +1,7 @@
 # Makes the build tree's wine prefix ready for the tests.
 # cmake -DWINEPREFIX=<dir> -DWINE=<wine> [-DWINESERVER=<wineserver>] -P WinePrefix.cmake
+# cmake -DWINEPREFIX=<dir> -DWINE=<wine> -DWINESERVER=<wineserver> -DSTOP=ON -P WinePrefix.cmake
+#   ends the prefix's server and wine's background processes, if they run.
 #
 # Creating the prefix takes several seconds, and is done only when it is
 # missing. With WINESERVER, the prefix's server is then started to stay a
@@ -17,6 +19,13 @@ set(ENV{WINEARCH} win32)
 set(ENV{WINEDEBUG} -all)
 set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
 set(ENV{LC_ALL} C.UTF-8)
+
+if(STOP)
+  if(DEFINED WINESERVER)
+    execute_process(COMMAND ${WINESERVER} -k INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  return()
+endif()
 
 if(NOT EXISTS "${WINEPREFIX}/system.reg" OR NOT EXISTS "${WINEPREFIX}/dosdevices/z:")
   execute_process(COMMAND ${WINE} wineboot --init RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
