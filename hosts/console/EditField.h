@@ -8,9 +8,10 @@
 // character, and every other mask character is fixed and shown as it is;
 // typing overwrites and the cursor skips the fixed cells.
 //
-// When the field gets the focus by a key its whole text is selected, so
-// that typing replaces it. A field that was not changed during a showing
-// gives back the item's text exactly as it was.
+// When the field gets the focus by a key, or has it as the dialog opens,
+// its whole text is selected, so that typing replaces it (a movement key
+// keeps the text). A field that was not changed during a showing gives back
+// the item's text exactly as it was; Ctrl+Y empties a field.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "Clipboard.h"
 #include "CodePage.h"
@@ -45,22 +46,21 @@ int Run(const Options &options) {
                                         : FrameMode::SelfTestTerminal);
     if (!textFrame && !TerminalOpen(error)) return Fail(error, 1);
 
+    // As the file manager does: start the module, ask for its menu entry,
+    // and here open the converter at once.
     StartModule(module);
-    std::vector<std::string> entries = ModuleMenuEntries(module);
+    ModuleMenuEntries(module);
     OpenModule(module, 0);
 
-    if (!options.selfTestFrame) {
-        MenuModel menu;
-        for (;;) {
-            if (PendingSignal() != 0 || HostFailed(error)) break;
-            entries = ModuleMenuEntries(module);
-            menu.entries.clear();
-            for (const std::string &entry : entries) menu.entries.push_back(DecodeTerminalText(entry));
-            if (menu.entries.empty()) menu.entries.push_back(DecodeTerminalText(HostMessage(0)));
-            int choice = RunMenu(menu, HostStatus());
-            if (choice < 0) break;
-            OpenModule(module, choice);
-        }
+    // The plugins menu after each closing, its entries asked for anew.
+    MenuModel menu;
+    while (!options.selfTestFrame && PendingSignal() == 0 && !HostFailed(error)) {
+        menu.entries.clear();
+        for (const std::string &entry : ModuleMenuEntries(module)) menu.entries.push_back(DecodeTerminalText(entry));
+        if (menu.entries.empty()) menu.entries.push_back(DecodeTerminalText(HostMessage(0)));
+        int choice = RunMenu(menu, HostStatus());
+        if (choice < 0) break;
+        OpenModule(module, choice);
     }
 
     TerminalClose();
