@@ -41,7 +41,10 @@ constexpr int EditFields[] = {ItemDateUTC, ItemTimeUTC, ItemDateLoc, ItemTimeLoc
 constexpr int MaxShowings = 64;
 constexpr std::size_t HeaderSize = offsetof(FarDialogItem, Data);
 
+constexpr std::intptr_t ModuleNumber = 0x1234;
+
 InputReader *Moves;
+bool ExpectFirstMessageEmpty;
 int Showings;
 FarDialogItem FirstShown[ConverterItemCount];
 const char MenuText[] = "Zentrovel";
@@ -66,14 +69,21 @@ std::string ItemsText(const FarDialogItem *items) {
     return text;
 }
 
-int ZV_STDCALL DialogForTest(std::intptr_t, int, int, int, int, const char *, FarDialogItem *items, int count) {
+int ZV_STDCALL DialogForTest(std::intptr_t number, int x1, int y1, int x2, int y2, const char *help,
+                             FarDialogItem *items, int count) {
     FUZZ_CHECK(items != nullptr && count == ConverterItemCount, "Dialog called with " + std::to_string(count) + " items");
+    FUZZ_CHECK(number == ModuleNumber && x1 == -1 && y1 == -1 && x2 == 42 && y2 == 13 && help == nullptr,
+               "Dialog called for a " + std::to_string(x2) + " x " + std::to_string(y2) + " dialog at " +
+                   std::to_string(x1) + ", " + std::to_string(y1));
     for (int i = 0; i < count; ++i)
         FUZZ_CHECK(std::memchr(items[i].Data, '\0', DialogDataSize) != nullptr,
                    "item " + std::to_string(i) + " unterminated" + ItemsText(items));
     const std::string_view message(items[ItemMessage].Data);
     FUZZ_CHECK(IsRecalculateMessage(message), "message line " + Escaped(message) + ItemsText(items));
     if (Showings == 0) {
+        // Valid clocks give a valid remembered moment: the first opening
+        // shows no message.
+        if (ExpectFirstMessageEmpty) FUZZ_CHECK(message.empty(), "first showing: " + Escaped(message) + ItemsText(items));
         std::memcpy(FirstShown, items, sizeof FirstShown);
     } else {
         for (int i = 0; i < count; ++i)
@@ -142,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::memset(info->ModuleName, 0, ModuleNameSize);
         if (!name.empty()) std::memcpy(info->ModuleName, name.data(), name.size());
     }
-    info->ModuleNumber = 0x1234;
+    info->ModuleNumber = ModuleNumber;
     info->Dialog = DialogForTest;
     info->GetMsg = GetMsgForTest;
     info->FSF = (flags & 8) != 0 ? nullptr : functions;
@@ -163,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                    pluginInfo->PluginMenuStrings[0] != nullptr &&
                    std::strcmp(pluginInfo->PluginMenuStrings[0], MenuText) == 0,
                "the menu entry");
-    FUZZ_CHECK((pluginInfo->Flags & (PF_EDITOR | PF_VIEWER)) == (PF_EDITOR | PF_VIEWER), "the menu's flags");
+    FUZZ_CHECK(pluginInfo->StructSize == 44 && pluginInfo->Flags == (PF_EDITOR | PF_VIEWER), "the record's size and flags");
     FUZZ_CHECK(pluginInfo->DiskMenuStrings == untouched.DiskMenuStrings &&
                    pluginInfo->DiskMenuNumbers == untouched.DiskMenuNumbers &&
                    pluginInfo->DiskMenuStringsNumber == untouched.DiskMenuStringsNumber &&
@@ -178,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Moves = &input;
     for (int n = 0; n < openings; ++n) {
         Showings = 0;
+        ExpectFirstMessageEmpty = n == 0 && (flags & 4) == 0;
         const ZvHandle handle = OpenPlugin(openFrom, static_cast<std::intptr_t>(n));
         FUZZ_CHECK(handle == ZvInvalidHandleValue, "OpenPlugin opened a panel");
         FUZZ_CHECK(Showings >= 1, "the dialog was never shown");

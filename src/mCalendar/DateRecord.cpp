@@ -6,6 +6,16 @@
 // leap pattern unchanged) and moving the year back afterwards. Both layers
 // live in this one file so that the decoders inline into each other and a
 // record is built in registers, from the Julian Day to the finished fields.
+//
+// The calendar arithmetic counts days from 1 March of year 0: a year that
+// starts in March ends with the leap day, so the month lengths repeat in a
+// five-month pattern and the year, the month and the day come from a few
+// multiplications and shifts instead of loops over cycles and months. Every
+// value on the way is a 32-bit integer (or a double that holds a whole
+// number exactly): no 64-bit division, which the 32-bit target would call a
+// library routine for. The tests compare every day of the range, and the
+// instants around each midnight, with the step-by-step walk over cycles and
+// months.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +23,7 @@
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
 
-static_assert(sizeof(std::int32_t) == 4 && sizeof(std::int64_t) == 8, "fixed widths");
+static_assert(sizeof(std::int32_t) == 4 && sizeof(std::uint32_t) == 4, "fixed widths");
 
 // The decoders are used from several entry points, too often for the
 // compiler to inline them by itself; inlined, a Julian Day is decoded about a
@@ -34,42 +44,74 @@ extern constexpr std::uint16_t MonthDays[2][12] = {
 namespace {
 
 constexpr std::int32_t DayNumberOfSerialZero = 693594;  // 1899-12-30; 1 January of year 1 is day 1
-constexpr std::int64_t MillisecondsPerDay = 86400000;
-constexpr std::int32_t DaysPer400Years = 146097;
-constexpr std::int32_t DaysPer100Years = 36524;
-constexpr std::int32_t DaysPer4Years = 1461;
-constexpr std::int32_t DaysPerYear = 365;
+constexpr std::uint32_t MillisecondsPerDay = 86400000;
+constexpr double MillisecondsPerDayReal = 86400000.0;
+constexpr std::uint32_t DaysPer400Years = 146097;
+constexpr std::uint32_t DaysPer4Years = 1461;
 constexpr double DaysPer400YearsReal = 146097.0;
 constexpr double SerialZeroJD = 2415018.5;  // Julian Day of serial 0
 // 31 December 32767, the last day that the serial layer decodes.
 constexpr std::int32_t LastDayNumber = 11967900;
 // |serial × 86 400 000| up to this keeps the day number well inside 32 bits.
 constexpr double SplitLimit = 1e17;
+// Days from 1 March of year 0 to 1 January of year 1 (day number 1): the ten
+// months March to December of year 0.
+constexpr std::uint32_t MarchDaysBeforeYear1 = 306;
 
-// The days of the months before each month, summed from MonthDays once at
-// compile time: the same sums as walking the months. Entry 12 is the year's
-// length.
-struct MonthStarts {
-    std::uint16_t days[2][13];
+// The month lengths and the days of the months before each month, by the
+// month's number itself (1 to 12; slots 0 and 13 to 15 hold 0), summed from
+// MonthDays once at compile time: the same sums as walking the months. A
+// month number masked to four bits always lands in the table, so the lookup
+// needs no check of its own before the month's check has run.
+struct MonthTable {
+    std::uint16_t length[2][16];
+    std::uint16_t daysBefore[2][16];
 };
 
-constexpr MonthStarts SumMonthStarts() {
-    MonthStarts starts{};
+constexpr MonthTable SumMonths() {
+    MonthTable table{};
     for (int row = 0; row < 2; ++row) {
         std::uint16_t sum = 0;
-        for (int month = 0; month < 12; ++month) {
-            starts.days[row][month] = sum;
-            sum = static_cast<std::uint16_t>(sum + MonthDays[row][month]);
+        for (int month = 1; month <= 12; ++month) {
+            table.length[row][month] = MonthDays[row][month - 1];
+            table.daysBefore[row][month] = sum;
+            sum = static_cast<std::uint16_t>(sum + MonthDays[row][month - 1]);
         }
-        starts.days[row][12] = sum;
     }
-    return starts;
+    return table;
 }
 
-constexpr MonthStarts DaysBeforeMonth = SumMonthStarts();
+constexpr MonthTable Months = SumMonths();
 
-// The Gregorian rule for the serial layer's positive years.
-inline int LeapRow(std::uint32_t year) { return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 1 : 0; }
+// The Gregorian rule for the serial layer's positive years, without branches
+// (the leap status of a random date is a coin toss for the branch predictor):
+// divisible by 4, and not by 100 unless by 400, which for a multiple of 100
+// is the same as divisible by 16.
+inline std::uint32_t LeapRow(std::uint32_t year) {
+    const bool byFour = (year & 3) == 0;
+    const bool byHundred = year % 100 == 0;
+    const bool bySixteen = (year & 15) == 0;
+    return static_cast<std::uint32_t>(byFour & (!byHundred | bySixteen));  // [0, 1]
+}
+
+// Returns a non-negative x below 2^31, not NaN (the caller has checked),
+// rounded to the nearest integer, ties to even: Round for that range, in 32
+// bits. Where doubles are plain doubles, adding 2^52 does it in one step
+// (from 2^52 to 2^53 the doubles are exactly the integers, and the sum is
+// rounded as every double operation of the calendar rounds). Wider x87
+// registers would keep the fraction, so there the fraction is compared with
+// the half instead.
+inline std::uint32_t RoundSmall(double x) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    using namespace RealLimits;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>((x + TwoTo52) - TwoTo52));
+#else
+    const auto lower = static_cast<std::uint32_t>(static_cast<std::int32_t>(x));  // floor, as x >= 0
+    const double rest = x - static_cast<double>(static_cast<std::int32_t>(lower));  // [0, 1), exact
+    const bool up = (rest > 0.5) | ((rest == 0.5) & ((lower & 1) != 0));
+    return lower + static_cast<std::uint32_t>(up);
+#endif
+}
 
 // Returns the record of the given fields, each in its 16-bit range. On
 // little-endian targets (all of ours) the record is assembled as two 64-bit
@@ -104,19 +146,34 @@ inline SYSTEMTIME MakeRecord(std::uint32_t year, std::uint32_t month, std::uint3
 
 // SplitSerial without the failure: false for a non-finite serial or one too
 // large for a 32-bit day number.
+//
+// The rounding is that of M = round(serial × 86 400 000), ties to even, as
+// one 64-bit integer, then split by 86 400 000; here in doubles and 32 bits.
+// With w = trunc(|serial|), the product lies from w × 86 400 000 to
+// (w + 1) × 86 400 000 (both whole doubles, 86 400 000 being 2^8 × 337 500,
+// and rounding is monotonic), so what it exceeds the first by is exact in
+// double, from 0 to one day; w × 86 400 000 is even, so rounding that excess
+// gives the same milliseconds, ties included, as rounding M itself.
 ZV_ALWAYS_INLINE bool SplitChecked(double serial, std::int32_t &dayNumber, std::int32_t &millisecondOfDay) {
     // Whole milliseconds, ties to even: the one rounding of a time of day.
     // Rounding is symmetric, so the magnitude is rounded and the sign kept.
-    const double scaled = ToDouble(serial * 86400000.0);
+    const double scaled = ToDouble(serial * MillisecondsPerDayReal);
     const double scaledMagnitude = std::fabs(scaled);
-    if (!(scaledMagnitude <= SplitLimit)) return false;               // NaN fails here too
-    const std::int64_t magnitude = RoundNonNegative(scaledMagnitude);  // |M|, [0, 1e17]
+    if (!(scaledMagnitude <= SplitLimit)) return false;  // NaN fails here too
+
+    // Whole days of the magnitude, before rounding.
+    const auto wholeDays = static_cast<std::int32_t>(std::fabs(serial));  // [0, 1157407407]
+    const double wholeDaysScaled = static_cast<double>(wholeDays) * MillisecondsPerDayReal;  // exact
+
+    // The rounded milliseconds past them; a full day carries into the next.
+    const std::uint32_t past = RoundSmall(scaledMagnitude - wholeDaysScaled);  // [0, 86400000]
+    const std::uint32_t carry = past >= MillisecondsPerDay ? 1 : 0;            // [0, 1]
+    const auto days = static_cast<std::int32_t>(static_cast<std::uint32_t>(wholeDays) + carry);  // [0, 1157407408]
 
     // Day toward zero, time of day from the magnitude (the negative-serial
     // convention); M = 0 counts as positive.
-    const auto days = static_cast<std::int32_t>(magnitude / MillisecondsPerDay);  // [0, 1157407407]
     dayNumber = scaled < 0.0 ? DayNumberOfSerialZero - days : DayNumberOfSerialZero + days;
-    millisecondOfDay = static_cast<std::int32_t>(magnitude % MillisecondsPerDay);  // [0, 86399999]
+    millisecondOfDay = static_cast<std::int32_t>(past - carry * MillisecondsPerDay);  // [0, 86399999]
     return true;
 }
 
@@ -135,38 +192,35 @@ ZV_ALWAYS_INLINE bool DecodeSerial(double serial, std::int32_t yearsBack, SYSTEM
     // Weekday: day 1 was a Monday.
     const std::uint32_t weekday = day % 7;  // [0, 6], 0 = Sunday
 
-    // Whole 400-year cycles (arithmetic for the loop of repeated subtraction).
-    std::uint32_t rest = day - 1;                             // [693593, 11967899]
-    std::uint32_t year = 1 + 400 * (rest / DaysPer400Years);  // [1601, 32401]
-    rest %= DaysPer400Years;                                  // [0, 146096]
+    // Days from 1 March of year 0.
+    const std::uint32_t fromMarch = day - 1 + MarchDaysBeforeYear1;  // [693899, 11968205]
 
-    // Centuries; the last day of the cycle, quotient 4, stays in the fourth
-    // century (taking 3 and leaving the remainder 36524 is the same as
-    // correcting quotient and remainder afterwards).
-    std::uint32_t centuries = rest / DaysPer100Years;  // [0, 4]
-    centuries = centuries == 4 ? 3 : centuries;        // [0, 3]
-    rest -= centuries * DaysPer100Years;               // [0, 36524]
-    year += 100 * centuries;
+    // Centuries of 36524¼ days: 4 days + 3 over whole cycles of 146097 days
+    // is the century, the remainder over 4 the day of the century. The last
+    // day of a cycle falls into the fourth century, as the loop's correction
+    // puts it.
+    const std::uint32_t quarterDays = 4 * fromMarch + 3;                         // [2775599, 47872823]
+    const std::uint32_t century = quarterDays / DaysPer400Years;                // [18, 327]
+    const std::uint32_t centuryRest = quarterDays - century * DaysPer400Years;  // [0, 146096]
 
-    // Four-year groups.
-    const std::uint32_t groups = rest / DaysPer4Years;  // [0, 24]
-    rest -= groups * DaysPer4Years;                     // [0, 1460]
-    year += 4 * groups;
+    // Years of 365¼ days within the century the same way: the remainder
+    // already is 4 × day of the century + 0..3, so setting its two low bits
+    // gives 4 × day + 3. The last day of a leap year stays in that year.
+    const std::uint32_t quarterYearDays = centuryRest | 3;                           // [3, 146099]
+    const std::uint32_t yearOfCentury = quarterYearDays / DaysPer4Years;             // [0, 99]
+    const std::uint32_t dayOfYear = (quarterYearDays - yearOfCentury * DaysPer4Years) / 4;  // [0, 365] from 1 March
 
-    // Years; the last day of a leap year, quotient 4, stays in that year.
-    std::uint32_t years = rest / DaysPerYear;  // [0, 4]
-    years = years == 4 ? 3 : years;            // [0, 3]
-    rest -= years * DaysPerYear;               // [0, 365], the day of the year from 0
-    year += years;                             // [1899, 32767]
+    // Month and day from the day of the March year: 153 days per five months
+    // (31, 30, 31, 30, 31), in 16-bit fixed point. The high half is the month
+    // counted from March as 3, the low half over 2141 the day of the month.
+    const std::uint32_t monthFixed = 2141 * dayOfYear + 197913;  // [197913, 981378]
+    const std::uint32_t marchMonth = monthFixed >> 16;           // [3, 14], 13 and 14 are January and February
+    const std::uint32_t dayOfMonth = (monthFixed & 0xFFFF) / 2141;  // [0, 30]
 
-    // Month: the one whose start the day of the year has reached. No month
-    // is longer than 32 days nor starts later than 32 days per month before
-    // it, so rest / 32 is the month or the one before it; one comparison with
-    // the summed lengths settles it, as walking the lengths would.
-    const std::uint16_t *starts = DaysBeforeMonth.days[LeapRow(year)];
-    std::uint32_t month = rest >> 5;  // [0, 11]
-    month += rest >= starts[month + 1] ? 1 : 0;
-    rest -= starts[month];  // [0, 30], the day of the month from 0
+    // January and February belong to the next calendar year.
+    const std::uint32_t nextYear = dayOfYear >= 306 ? 1 : 0;            // [0, 1]
+    const std::uint32_t year = 100 * century + yearOfCentury + nextYear;  // [1899, 32767]
+    const std::uint32_t month = marchMonth - 12 * nextYear;               // [1, 12]
 
     // Move the year back (JDToDate); the weekday needs no correction.
     const std::int32_t shownYear = static_cast<std::int32_t>(year) - yearsBack;
@@ -177,7 +231,7 @@ ZV_ALWAYS_INLINE bool DecodeSerial(double serial, std::int32_t yearsBack, SYSTEM
     const std::uint32_t minuteOfDay = millisecond / 60000;                  // [0, 1439]
     const std::uint32_t millisecondOfMinute = millisecond % 60000;          // [0, 59999]
 
-    record = MakeRecord(static_cast<std::uint32_t>(shownYear), month + 1, weekday, rest + 1, minuteOfDay / 60,
+    record = MakeRecord(static_cast<std::uint32_t>(shownYear), month, weekday, dayOfMonth + 1, minuteOfDay / 60,
                         minuteOfDay % 60, millisecondOfMinute / 1000, millisecondOfMinute % 1000);
     return true;
 }
@@ -193,19 +247,19 @@ ZV_ALWAYS_INLINE bool DecodeJD(double jd, SYSTEMTIME &record) {
     const double serial = ToDouble(jd - SerialZeroJD);  // [-12662226.5, 11274308)
 
     // Cycles to add: the least k >= 0 with serial + 146097 k > 0 (a serial of
-    // exactly 0 is moved too). Estimated as floor(-serial / 146097) + 1, then
-    // set exact on the very sums that decide it (the estimate may be one off
-    // next to a whole cycle).
-    std::int32_t cycles = 0;  // [0, 87]
-    if (!(serial > 0.0)) {
-        // -serial is not negative and below 2^31: truncation is the floor.
-        cycles = static_cast<std::int32_t>(-serial * (1.0 / DaysPer400YearsReal)) + 1;  // [1, 88]
-        if (cycles > 1 && ToDouble(serial + DaysPer400YearsReal * (cycles - 1)) > 0.0) --cycles;
-        if (!(ToDouble(serial + DaysPer400YearsReal * cycles) > 0.0)) ++cycles;
-    }
+    // exactly 0 is moved too). The sum is a double sum, but rounding keeps
+    // the sign of an exact sum that is not 0, so this is the least k above
+    // -serial / 146097: floor(-serial / 146097) + 1, which is the whole days
+    // of -serial divided by 146097, plus 1. Both candidates are formed and
+    // one is picked, without branches.
+    const auto daysBack = static_cast<std::int32_t>(-serial);  // (-11274309, 12662228], trunc
+    const std::int32_t cyclesBack =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(daysBack) / DaysPer400Years) + 1;  // [1, 87] when used
+    const std::int32_t cycles = serial > 0.0 ? 0 : cyclesBack;                                   // [0, 87]
 
     // Moved serial: one rounding, the same value as adding cycle by cycle,
-    // since every partial sum but the last is exact.
+    // since every partial sum but the last is exact; with no cycle, the
+    // serial itself.
     const double moved = ToDouble(serial + DaysPer400YearsReal * cycles);  // (0, 146097] when moved
 
     // Decode and move the year back; the last half millisecond before year
@@ -213,38 +267,37 @@ ZV_ALWAYS_INLINE bool DecodeJD(double jd, SYSTEMTIME &record) {
     return DecodeSerial(moved, 400 * cycles, record);
 }
 
-// RecordToSerial of record with year in place of its wYear (DateToJD hands
-// in the shifted year this way instead of changing a copy).
-inline double EncodeSerial(std::uint32_t year, const SYSTEMTIME &record) {
-    const std::uint32_t month = record.wMonth;
-    const std::uint32_t day = record.wDay;
-
-    // Check the date.
-    if (year < 1 || year > 9999 || month < 1 || month > 12) throw ConversionError();
-    const int row = LeapRow(year);
-    if (day < 1 || day > MonthDays[row][month - 1]) throw ConversionError();
-
-    // Day of the year.
-    const std::uint32_t dayOfYear = day + DaysBeforeMonth.days[row][month - 1];  // [1, 366]
+// The serial day of a date of years 1 to 9999, month and day given; throws
+// ConversionError for a month or day out of range (the year the caller has
+// checked). Years counted from 1: 365 days each, a leap day every fourth,
+// none every hundredth, again one every four hundredth.
+ZV_ALWAYS_INLINE std::int32_t EncodeDate(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
+    // Check the date: a month number masked to four bits stays in the table,
+    // and the month's own check catches every other number.
+    const std::uint32_t row = LeapRow(year);  // [0, 1]
+    const std::uint32_t slot = month & 15;     // [0, 15]
+    if ((month - 1 > 11) | (day - 1 >= Months.length[row][slot])) throw ConversionError();
 
     // Serial day.
-    const std::uint32_t yearsBefore = year - 1;  // [0, 9998]
-    const std::int32_t serialDay =
-        static_cast<std::int32_t>(yearsBefore * 365 + yearsBefore / 4 - yearsBefore / 100 + yearsBefore / 400 +
-                                  dayOfYear) -
-        DayNumberOfSerialZero;  // [-693593, 2958465]
+    const std::uint32_t yearsBefore = year - 1;                                 // [0, 9998]
+    const std::uint32_t centuriesBefore = yearsBefore / 100;                    // [0, 99]
+    const std::uint32_t daysBeforeYear = yearsBefore * 365 + yearsBefore / 4 - centuriesBefore +
+                                         centuriesBefore / 4;                   // [0, 3651692]
+    const std::uint32_t dayOfYear = day + Months.daysBefore[row][slot];        // [1, 366]
+    return static_cast<std::int32_t>(daysBeforeYear + dayOfYear) - DayNumberOfSerialZero;  // [-693593, 2958465]
+}
 
+// The time of day of a record as a fraction of the day; throws
+// ConversionError for a field out of range.
+ZV_ALWAYS_INLINE double EncodeTime(const SYSTEMTIME &record) {
     // Check the time.
-    if (record.wHour > 23 || record.wMinute > 59 || record.wSecond > 59 || record.wMilliseconds > 999)
+    if ((record.wHour > 23) | (record.wMinute > 59) | (record.wSecond > 59) | (record.wMilliseconds > 999))
         throw ConversionError();
 
     // Time of day as a fraction of the day.
     const std::int32_t millisecond = record.wHour * 3600000 + record.wMinute * 60000 + record.wSecond * 1000 +
-                                     record.wMilliseconds;        // [0, 86399999]
-    const double timeOfDay = ToDouble(millisecond / 86400000.0);  // [0, 1)
-
-    // Day and time, the time counted away from zero before serial 0.
-    return ToDouble(serialDay >= 0 ? serialDay + timeOfDay : serialDay - timeOfDay);
+                                     record.wMilliseconds;  // [0, 86399999]
+    return ToDouble(millisecond / MillisecondsPerDayReal);  // [0, 1)
 }
 
 }  // namespace
@@ -256,7 +309,15 @@ inline double EncodeSerial(std::uint32_t year, const SYSTEMTIME &record) {
 // RecordToSerial(1899-12-29 18:00) is -1.75 (before serial 0 the fraction
 // counts away from zero). wDayOfWeek is not read. Fails with ConversionError
 // for a field out of range, the date checked before the time.
-double RecordToSerial(const SYSTEMTIME &record) { return EncodeSerial(record.wYear, record); }
+double RecordToSerial(const SYSTEMTIME &record) {
+    const std::uint32_t year = record.wYear;
+    if (year - 1 > 9998) throw ConversionError();  // years 1 to 9999
+    const std::int32_t serialDay = EncodeDate(year, record.wMonth, record.wDay);
+    const double timeOfDay = EncodeTime(record);
+
+    // Day and time, the time counted away from zero before serial 0.
+    return ToDouble(serialDay >= 0 ? serialDay + timeOfDay : serialDay - timeOfDay);
+}
 
 // Splits a serial into the day number (1 January of year 1 is day 1) and the
 // millisecond of the day, rounded to the nearest millisecond, ties to even:
@@ -307,20 +368,28 @@ int SerialWeekday(double serial) {
 double DateToJD(const SYSTEMTIME &record) {
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);  // [-32768, 32767]
 
-    // Whole cycles to move by (arithmetic for the step-by-step loop); both
-    // candidates are formed and one is picked, without branches.
-    const std::int32_t down = (year - 9600) / 400;   // year > 9999: year - 400 down in [9600, 9999]
-    const std::int32_t up = -((2299 - year) / 400);  // year < 1900: year - 400 up in [1900, 2299]
-    std::int32_t cycles = year > 9999 ? down : 0;    // [-87, 57]
-    cycles = year < 1900 ? up : cycles;
-    const auto shiftedYear = static_cast<std::uint32_t>(year - 400 * cycles);  // [1900, 9999]
+    // Whole cycles to move by (arithmetic for the step-by-step loops): below
+    // 1900 the floor of (year - 1900) / 400, above 9999 that of
+    // (year - 9600) / 400, else none. Both floors come from one division of
+    // the year made positive; the choice is made without branches.
+    const auto lifted = static_cast<std::uint32_t>(year + 32800);  // [32, 65567]: year - 9600 + 400 × 106
+    const std::uint32_t liftedCycles = lifted / 400;               // [0, 163]
+    const std::uint32_t liftedRest = lifted % 400;                 // [0, 399]
+    const std::int32_t upCycles = static_cast<std::int32_t>(liftedCycles) - 86 -
+                                  (liftedRest < 300 ? 1 : 0);         // floor((year - 1900) / 400)
+    const std::int32_t downCycles = static_cast<std::int32_t>(liftedCycles) - 106;  // floor((year - 9600) / 400)
+    const std::int32_t cycles = (upCycles < 0 ? upCycles : 0) + (downCycles > 0 ? downCycles : 0);  // [-87, 57]
+    const auto shiftedYear = static_cast<std::uint32_t>(year - 400 * cycles);                      // [1900, 9999]
 
     // Offset: exact, as the repeated additions of 146097 are.
-    const double offset = SerialZeroJD + static_cast<double>(DaysPer400Years * cycles);
+    const double offset = SerialZeroJD + static_cast<double>(static_cast<std::int32_t>(DaysPer400Years) * cycles);
 
     // Julian Day of the shifted date, the other fields as given; an invalid
-    // field fails as in RecordToSerial.
-    return ToDouble(EncodeSerial(shiftedYear, record) + offset);
+    // field fails as in RecordToSerial. The serial day is at least 2
+    // (1900-01-01), so the time counts forward.
+    const std::int32_t serialDay = EncodeDate(shiftedYear, record.wMonth, record.wDay);  // [2, 2958465]
+    const double timeOfDay = EncodeTime(record);
+    return ToDouble(ToDouble(serialDay + timeOfDay) + offset);
 }
 
 // Returns the record of a Julian Day, rounded to the nearest millisecond,
