@@ -20,7 +20,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # drop what the module does not reach. Every binary links the C and C++
 # runtimes statically: the module must run on a bare Windows, and the test
 # programs then need no DLL search path under wine.
-set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+# Doubles in SSE2 registers, as on x86-64: every double operation then rounds
+# exactly as the native build does, whatever precision the host's x87 unit is
+# set to. (long double stays the x87 type; the reader of reals sets its
+# precision itself.)
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections -msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

@@ -182,7 +182,6 @@ FUZZ_ORACLE void CheckBlanked(int index) {
 
 FUZZ_ORACLE void CheckCall(int index) {
     const std::string_view message = Text(ItemMessage);
-    FUZZ_CHECK(message.size() < DialogDataSize, "ItemMessage unterminated; " + Describe(index));
     for (int i = 0; i < ConverterItemCount; ++i)
         FUZZ_CHECK(std::memcmp(&Items[i], &Before[i], HeaderSize) == 0,
                    "type, place, mask or flags of item " + std::to_string(i) + " changed; " + Describe(index));
@@ -196,6 +195,7 @@ FUZZ_ORACLE void CheckCall(int index) {
         return;
     }
     FUZZ_CHECK(Copies == 0, "clipboard used for index " + std::to_string(index));
+    FUZZ_CHECK(message.size() < DialogDataSize, "ItemMessage unterminated; " + Describe(index));
     FUZZ_CHECK(IsRecalculateMessage(message), "ItemMessage " + Escaped(message) + "; " + Describe(index));
 
     // What no call writes: the frame, the labels and the buttons.

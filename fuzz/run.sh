@@ -93,8 +93,11 @@ for target in "${targets[@]}"; do
   # Executions (the final count of a single process, else the last
   # progress line of fork mode), coverage and features.
   last=$(grep -E '^#[0-9]+:?[[:space:]].*cov: ' "$log" | tail -n 1 || true)
-  execs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -n 1)
-  [ -n "$execs" ] || execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")
+  if ((workers > 1)); then
+    execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")
+  else
+    execs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -n 1)
+  fi
   # Coverage and features of the corpus reached, counted by one pass of a
   # single process (fork mode counts its own way).
   if (cd "$work" && "$build/fuzz/$target" -runs=0 -max_len="$(max_len "$target")" "$corpus") >"$work/replay.log" 2>&1; then

@@ -5,11 +5,10 @@
 // first rounded to 18 significant digits (an exact half to the even digit,
 // on the exact value of the double), then cut at the precision with half
 // away from zero. Values from 1 up to 10^18 take an integer-only fast path;
-// the others go through std::to_chars, which is exact as well.
+// the others go through the platform's exact scientific conversion.
 #include "fields/FieldText.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <limits>
 
 #include "mCalendar/mCalendar.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -155,12 +155,11 @@ DecimalForm RoundFromOneUp(double magnitude) {
     return form;
 }
 
-// The decimal form of any other positive finite magnitude, from the exact
-// scientific text of std::to_chars: "d.ddddddddddddddddde-XX".
-DecimalForm RoundByCharconv(double magnitude) {
-    char text[40];
-    const std::to_chars_result written = std::to_chars(
-        text, text + sizeof text, magnitude, std::chars_format::scientific, SignificantDigits - 1);
+// The decimal form of any other positive finite magnitude, from its exact
+// scientific text "d.ddddddddddddddddde-XX".
+DecimalForm RoundByScientificText(double magnitude) {
+    char text[32];
+    const char *end = text + WriteExactScientific(magnitude, text);
     DecimalForm form{};
     form.digits[0] = text[0];
     for (int i = 1; i < SignificantDigits; ++i) form.digits[i] = text[i + 1];
@@ -168,14 +167,14 @@ DecimalForm RoundByCharconv(double magnitude) {
     const char *cursor = text + SignificantDigits + 2;
     const bool negative = *cursor == '-';
     int exponent = 0;
-    for (++cursor; cursor < written.ptr; ++cursor) exponent = exponent * 10 + (*cursor - '0');
+    for (++cursor; cursor < end; ++cursor) exponent = exponent * 10 + (*cursor - '0');
     form.exponent = (negative ? -exponent : exponent) + 1;
     return form;
 }
 
 DecimalForm RoundToSignificant(double magnitude) {
     if (magnitude >= 1.0 && magnitude < 1e18) return RoundFromOneUp(magnitude);
-    return RoundByCharconv(magnitude);
+    return RoundByScientificText(magnitude);
 }
 
 // Conversion d: the digits of the magnitude, zeros up to the precision, a

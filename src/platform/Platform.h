@@ -51,3 +51,11 @@ long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size);
 
 // Closes a file opened by OpenFileForReading; null is ignored.
 void CloseFile(PlatformFile *file);
+
+// ---- Numbers --------------------------------------------------------------
+
+// Writes a positive finite magnitude in exact scientific form with 17 digits
+// after the point, correctly rounded with ties to even ("d.ddddddddddddddddde-XX",
+// at most 25 characters and a terminator, into text of at least 32 bytes).
+// Returns the length written. Each side uses its runtime's exact conversion.
+std::size_t WriteExactScientific(double magnitude, char *text);

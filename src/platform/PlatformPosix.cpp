@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -96,4 +97,11 @@ void CloseFile(PlatformFile *file) {
     if (file == nullptr) return;
     close(file->descriptor);
     delete file;
+}
+
+std::size_t WriteExactScientific(double magnitude, char *text) {
+    std::to_chars_result written =
+        std::to_chars(text, text + 31, magnitude, std::chars_format::scientific, 17);
+    *written.ptr = '\0';
+    return static_cast<std::size_t>(written.ptr - text);
 }

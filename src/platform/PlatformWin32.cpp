@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 // ---- Clocks -------------------------------------------------------------
@@ -97,6 +98,15 @@ long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size) {
 void CloseFile(PlatformFile *file) {
     if (file == nullptr) return;
     CloseHandle(HandleOf(file));
+}
+
+// ---- Numbers --------------------------------------------------------------
+
+// mingw's own printf is exact, ties to even, and far smaller in the module
+// than the C++ library's floating-point to_chars.
+std::size_t WriteExactScientific(double magnitude, char *text) {
+    int length = __mingw_snprintf(text, 32, "%.17e", magnitude);
+    return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
 // ---- C++ runtime ----------------------------------------------------------
