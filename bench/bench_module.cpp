@@ -28,12 +28,11 @@ void BM_RecalculateJulianDay(benchmark::State &state) {
 }
 BENCHMARK(BM_RecalculateJulianDay);
 
-// As above, with a full table of 3000 records in ascending years (as a file
-// of 3000 years loads) that lacks the year sought.
+// As above, with a full table of 3000 records that lacks the year sought:
+// the lookup's one pass goes through every slot.
 void BM_RecalculateJulianDayFullTable(benchmark::State &state) {
     SunspotTable.count = SunspotSlots;
     for (int i = 0; i < SunspotSlots; ++i) SunspotTable.slots[i] = {5000 + i, i};
-    MarkAscendingYears(SunspotTable);
     FarDialogItem items[ConverterItemCount]{};
     ConverterContext context{items, 0.125, "05.01. 2000", "07:05", nullptr, nullptr};
     std::strcpy(items[ItemJD].Data, " 2451545.0000");

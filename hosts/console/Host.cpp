@@ -29,9 +29,24 @@ bool InDialog = false;
 // host's record for it.
 std::intptr_t ModuleNumber() { return reinterpret_cast<std::intptr_t>(&StartupInfo); }
 
-void RecordFailure(const char *what) {
-    if (Failure.empty()) Failure = what;
+// Keeps the first failure. Called from the callbacks, so nothing escapes:
+// without memory for the text, a short one that needs none stands in.
+void RecordFailure(const char *what) noexcept {
+    if (!Failure.empty()) return;
+    try {
+        Failure = what;
+    } catch (...) {
+        Failure = "out of memory";
+    }
 }
+
+// A call that breaks the plugin interface's contract is the module's fault:
+// it is recorded like a failure inside the host, so that the host stops and
+// says so rather than answering quietly.
+constexpr const char *WrongDialogNumber = "the module called Dialog with a wrong ModuleNumber";
+constexpr const char *WrongDialogItems = "the module called Dialog without items, or with too many";
+constexpr const char *NestedDialog = "the module called Dialog while its dialog was open";
+constexpr const char *WrongGetMsgNumber = "the module called GetMsg with a wrong ModuleNumber";
 
 // Draws the first frame for --self-test-frame instead of running the dialog.
 void DrawSelfTestFrame(const DialogModel &dialog) {
@@ -57,9 +72,11 @@ void DrawSelfTestFrame(const DialogModel &dialog) {
 
 int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, int y2, const char * /*helpTopic*/,
                           FarDialogItem *items, int itemsNumber) {
-    if (pluginNumber != ModuleNumber() || items == nullptr || itemsNumber <= 0 || itemsNumber > DialogItemLimit ||
-        InDialog || !Failure.empty() || PendingSignal() != 0)
-        return -1;
+    if (pluginNumber != ModuleNumber()) RecordFailure(WrongDialogNumber);
+    else if (items == nullptr || itemsNumber <= 0 || itemsNumber > DialogItemLimit) RecordFailure(WrongDialogItems);
+    else if (InDialog) RecordFailure(NestedDialog);
+    // After any failure, or once a signal asks the host to end, no dialog opens.
+    if (!Failure.empty() || PendingSignal() != 0) return -1;
     InDialog = true;
     int result = -1;
     try {
@@ -80,7 +97,10 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
 }
 
 const char *ZV_STDCALL HostGetMsg(std::intptr_t pluginNumber, int msgId) {
-    if (pluginNumber != ModuleNumber()) return "";
+    if (pluginNumber != ModuleNumber()) {
+        RecordFailure(WrongGetMsgNumber);
+        return "";
+    }
     try {
         return HostMessage(msgId);
     } catch (...) {
@@ -111,6 +131,7 @@ void StartModule(const LoadedModule &module) {
     StandardFunctions.StructSize = sizeof StandardFunctions;
     StandardFunctions.CopyToClipboard = HostCopyToClipboard;
     StartupInfo.StructSize = sizeof StartupInfo;
+    Failure.clear();
     std::strncpy(StartupInfo.ModuleName, module.path.c_str(), ModuleNameSize - 1);
     StartupInfo.ModuleNumber = ModuleNumber();
     StartupInfo.Dialog = HostDialog;

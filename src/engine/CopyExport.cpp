@@ -28,8 +28,9 @@ std::string ClipboardText(const FarDialogItem *items) {
     std::string text;
     if (items == nullptr) return text;
     text.reserve(DialogDataSize);
-    for (int i = 1; i <= ItemWolf && text.size() < ClipboardLimit; ++i) {
-        if (i > 1) text += items[i].Y1 == items[i - 1].Y1 ? " " : "\r\n";
+    constexpr int first = ItemFrame + 1;
+    for (int i = first; i <= ItemWolf && text.size() < ClipboardLimit; ++i) {
+        if (i > first) text += items[i].Y1 == items[i - 1].Y1 ? " " : "\r\n";
         StripHotkey(text, ItemText(items[i]));
     }
     if (text.size() > ClipboardLimit) text.resize(ClipboardLimit);

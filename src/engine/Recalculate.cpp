@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/RecalculateSeam.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 #include "mCalendar/mCalendar.h"
@@ -304,8 +305,12 @@ void RecalculateItems(const ConverterContext &context, int index, const Calendar
     int activated = index;
     switch (index) {
     case ItemNow:
+        // From here on "&Now" is a local input, for the blanking as well.
         TakePresentMoment(context);
         activated = ItemDateLoc;
+        [[fallthrough]];
+    case ItemDateLoc:
+    case ItemTimeLoc:
         message = ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]),
                                      -context.utcOffsetDays, calls, jd);
         break;
@@ -313,11 +318,6 @@ void RecalculateItems(const ConverterContext &context, int index, const Calendar
     case ItemTimeUTC:
         message = ReadGregorianInput(ItemText(items[ItemDateUTC]), ItemText(items[ItemTimeUTC]), 0.0,
                                      calls, jd);
-        break;
-    case ItemDateLoc:
-    case ItemTimeLoc:
-        message = ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]),
-                                     -context.utcOffsetDays, calls, jd);
         break;
     case ItemDateJul:
         message = ReadJulianInput(ItemText(items[ItemDateJul]), ItemText(items[ItemTimeUTC]), calls, jd);
@@ -361,11 +361,14 @@ int CentralMeridianLongitude(double rotation) {
 
 std::string_view ItemText(const FarDialogItem &item) { return {item.Data, strnlen(item.Data, DialogDataSize)}; }
 
-void SetItemText(FarDialogItem &item, std::string_view text) {
-    std::size_t length = text.size() < DialogDataSize ? text.size() : DialogDataSize - 1;
-    if (length > 0) std::memmove(item.Data, text.data(), length);
-    item.Data[length] = '\0';
+void SetBufferText(char *buffer, std::size_t size, std::string_view text) {
+    if (size == 0) return;
+    std::size_t length = text.size() < size ? text.size() : size - 1;
+    if (length > 0) std::memmove(buffer, text.data(), length);
+    buffer[length] = '\0';
 }
+
+void SetItemText(FarDialogItem &item, std::string_view text) { SetBufferText(item.Data, sizeof item.Data, text); }
 
 void RecalculateWith(const ConverterContext &context, int index, const CalendarCalls &calls) {
     if (context.items == nullptr) return;

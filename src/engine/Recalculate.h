@@ -2,6 +2,7 @@
 // and the clipboard export.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,20 +44,6 @@ struct ConverterContext {
 // one message and blanks, into the items' texts. Never throws.
 void Recalculate(const ConverterContext &context, int index);
 
-// The calendar conversions that a recalculation may see fail. Recalculate
-// uses StandardCalendarCalls; a test hands RecalculateWith a table with one
-// entry replaced to drive a step into its failure, which no typed text can
-// do once the range guards hold.
-struct CalendarCalls {
-    double (*dateToJD)(const SYSTEMTIME &record);
-    SYSTEMTIME (*jdToDate)(double jd);
-    double (*yearToJD)(double year);
-    double (*jdToYear)(double jd);
-};
-extern const CalendarCalls StandardCalendarCalls;
-
-void RecalculateWith(const ConverterContext &context, int index, const CalendarCalls &calls);
-
 // Returns the longitude of the central meridian in whole degrees, 0 to 359,
 // for a Carrington rotation number: it falls from 360 to 0 while a rotation
 // passes. CentralMeridianLongitude(1957.9959005919) gives 1.
@@ -75,3 +62,8 @@ std::string_view ItemText(const FarDialogItem &item);
 
 // Writes text into an item's Data, cut to 511 characters, with its terminator.
 void SetItemText(FarDialogItem &item, std::string_view text);
+
+// Writes text into a buffer of size bytes, cut to size - 1 characters, with
+// its terminator: SetItemText for any fixed text buffer. A size of 0 writes
+// nothing.
+void SetBufferText(char *buffer, std::size_t size, std::string_view text);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "fields/TextScan.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
 
@@ -19,9 +20,6 @@ namespace {
 const char *const WeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr int WeekdayCount = sizeof WeekdayNames / sizeof WeekdayNames[0];
 static_assert(WeekdayCount == 7, "one name per day of the week");
-
-// The characters that TrimBlanks removes: blank and every control character.
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 
@@ -63,6 +61,8 @@ std::string FormatWeekday(const SYSTEMTIME &record) {
     while (year >= 10000) year -= 400;
     copy.wYear = static_cast<WORD>(year);  // [1, 9999]
     const int weekday = SerialWeekday(RecordToSerial(copy));  // [1, 7], 1 = Sunday
+    // SerialWeekday promises 1..7 from another layer; this one compare keeps
+    // a broken promise from indexing outside the table.
     if (weekday < 1 || weekday > WeekdayCount) throw ConversionError();
     return WeekdayNames[weekday - 1];
 }

@@ -155,26 +155,54 @@ DecimalForm RoundFromOneUp(double magnitude) {
     return form;
 }
 
+// The scientific text "d.ddddddddddddddddde-XX": a digit, the point, 17
+// digits, "e", a sign and two or three exponent digits.
+constexpr std::size_t ScientificExponentAt = 1 + 1 + (SignificantDigits - 1);  // where "e" stands
+constexpr std::size_t ShortestScientific = ScientificExponentAt + 2 + 2;
+constexpr std::size_t LongestScientific = ScientificExponentAt + 2 + 3;
+
+// Returns true when text[0, length) has the scientific form above; no byte
+// past length is looked at.
+bool IsScientificText(const char *text, std::size_t length) {
+    if (length < ShortestScientific || length > LongestScientific) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        bool fits = c >= '0' && c <= '9';
+        if (i == 0) fits = c >= '1' && c <= '9';  // a positive value leads with a non-zero digit
+        else if (i == 1) fits = c == '.';
+        else if (i == ScientificExponentAt) fits = c == 'e';
+        else if (i == ScientificExponentAt + 1) fits = c == '+' || c == '-';
+        if (!fits) return false;
+    }
+    return true;
+}
+
 // The decimal form of any other positive finite magnitude, from its exact
-// scientific text "d.ddddddddddddddddde-XX".
-DecimalForm RoundByScientificText(double magnitude) {
+// scientific text. Returns false when the platform gave no such text: the
+// caller then prints zero rather than whatever the buffer held.
+bool RoundByScientificText(double magnitude, DecimalForm &form) {
     char text[32];
-    const char *end = text + WriteExactScientific(magnitude, text);
-    DecimalForm form{};
+    const std::size_t length = WriteExactScientific(magnitude, text);
+    if (!IsScientificText(text, length)) return false;
     form.digits[0] = text[0];
     for (int i = 1; i < SignificantDigits; ++i) form.digits[i] = text[i + 1];
     // The exponent follows "e" and its sign.
-    const char *cursor = text + SignificantDigits + 2;
+    const char *cursor = text + ScientificExponentAt + 1;
+    const char *const end = text + length;
     const bool negative = *cursor == '-';
-    int exponent = 0;
+    int exponent = 0;  // [0, 999]
     for (++cursor; cursor < end; ++cursor) exponent = exponent * 10 + (*cursor - '0');
     form.exponent = (negative ? -exponent : exponent) + 1;
-    return form;
+    return true;
 }
 
-DecimalForm RoundToSignificant(double magnitude) {
-    if (magnitude >= 1.0 && magnitude < 1e18) return RoundFromOneUp(magnitude);
-    return RoundByScientificText(magnitude);
+// Returns false only when the platform's conversion failed (see above).
+bool RoundToSignificant(double magnitude, DecimalForm &form) {
+    if (magnitude >= 1.0 && magnitude < 1e18) {
+        form = RoundFromOneUp(magnitude);
+        return true;
+    }
+    return RoundByScientificText(magnitude, form);
 }
 
 // Conversion d: the digits of the magnitude, zeros up to the precision, a
@@ -207,11 +235,9 @@ std::size_t WriteReal(double value, int precision, char *out) {
     // Round the magnitude to 18 significant digits.
     DecimalForm form{};
     int digitCount = SignificantDigits;  // digits of form that count; beyond them zeros
-    if (magnitude == 0.0) {
+    if (magnitude == 0.0 || !RoundToSignificant(magnitude, form)) {
         digitCount = 0;
         form.exponent = 0;
-    } else {
-        form = RoundToSignificant(magnitude);
     }
 
     // Cut after the k-th digit, half away from zero.

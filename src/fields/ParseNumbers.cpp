@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "fields/TextScan.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
-
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Returns the value of a hexadecimal digit, or -1.
 int HexDigitValue(char c) {
@@ -25,37 +24,11 @@ int HexDigitValue(char c) {
 // Exponent reading stops once its value reaches this; a digit left over fails.
 constexpr int ExponentStop = 500;
 
-// 10^0 .. 10^31 as extended reals. Up to 10^27 they are exact (5^27 < 2^64);
-// the rest are the correctly rounded literals, the same on every target
-// with the 64-bit-mantissa type.
-constexpr long double SmallPowersOfTen[] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
-};
-// 10^32, 10^64, ... 10^4096: one per bit of the power from bit 5 on.
-constexpr long double LargePowersOfTen[] = {
-    1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L,
-};
-constexpr int LargestPower = 8191;  // what the two tables reach
-static_assert(sizeof SmallPowersOfTen / sizeof SmallPowersOfTen[0] == 32);
-static_assert(sizeof LargePowersOfTen / sizeof LargePowersOfTen[0] == 8);
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "ParseReal needs the 64-bit-mantissa extended type");
-
-// Returns 10^power for 0 <= power <= 4096, the same on every platform: the
-// table value for the low five bits, times the large powers in ascending
-// order, each product rounded to the extended type.
-long double PowerOfTen(int power) {
-    long double result = SmallPowersOfTen[power & 31];
-    for (int bit = 0; bit < 8; ++bit)
-        if ((power >> (bit + 5)) & 1) result *= LargePowersOfTen[bit];
-    return result;
-}
+constexpr int LargestPower = 8191;  // what the two power tables reach
 
 // Returns mantissa * 10^scale, or an infinity when it overflows.
 long double ScaleByPowerOfTen(long double mantissa, long long scale) {
-    constexpr int Step = 4096;
+    constexpr int Step = LargestPowerOfTen;
     if (scale >= 0) {
         if (scale > LargestPower) return std::numeric_limits<long double>::infinity();
         // Above 4096 the power itself overflows unless the mantissa is small.

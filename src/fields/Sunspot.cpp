@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fields/FieldText.h"
+#include "fields/TextScan.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
 
@@ -74,17 +75,16 @@ inline int PeekByte(ByteStream &stream) {
 void TakeByte(ByteStream &stream) { ++stream.position; }
 
 // Blanks are the codes 0 to 32, line ends and control characters included.
-bool IsBlank(int byte) { return byte >= 0 && byte <= 32; }
-
 void SkipBlanks(ByteStream &stream) {
-    while (IsBlank(PeekByte(stream))) TakeByte(stream);
+    while (IsBlankCode(PeekByte(stream))) TakeByte(stream);
 }
 
 // Reads a run of non-blank bytes, at most limit of them, into token.
 // Returns its length; a longer run is left for whoever reads next.
 std::size_t ReadToken(ByteStream &stream, char *token, std::size_t limit) {
     std::size_t length = 0;
-    for (int byte = PeekByte(stream); byte > 32 && length < limit; byte = PeekByte(stream)) {
+    for (int byte = PeekByte(stream); byte != EndOfData && !IsBlankCode(byte) && length < limit;
+         byte = PeekByte(stream)) {
         token[length++] = static_cast<char>(byte);
         TakeByte(stream);
     }
@@ -115,15 +115,11 @@ bool ReadYearToken(std::string_view token, std::int32_t &year) {
     }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Returns ten to the power of exponent, exactly where a double holds it.
-double PowerOfTen(int exponent) {
-    static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr int exactCount = static_cast<int>(sizeof exact / sizeof exact[0]);
-    return exponent < exactCount ? exact[exponent] : std::pow(10.0, exponent);
+// Returns 10^exponent (exponent >= 0) as a double: the shared table's exact
+// powers up to 10^22, the C library's pow beyond (infinite past 10^308).
+double DoublePowerOfTen(int exponent) {
+    return exponent <= LargestExactDoublePower ? static_cast<double>(PowerOfTen(exponent))
+                                               : std::pow(10.0, exponent);
 }
 
 // Returns true and sets value when token reads as a value: an optional sign
@@ -141,9 +137,9 @@ bool ReadValueToken(std::string_view token, double &value) {
     // Digits accumulated one by one; those after the point scale down.
     double digits = 0;
     int fractionDigits = 0;
-    for (; i < token.size() && IsDigit(token[i]); ++i) digits = digits * 10 + (token[i] - '0');
+    for (; i < token.size() && IsDecimalDigit(token[i]); ++i) digits = digits * 10 + (token[i] - '0');
     if (i < token.size() && token[i] == '.') {
-        for (++i; i < token.size() && IsDigit(token[i]); ++i) {
+        for (++i; i < token.size() && IsDecimalDigit(token[i]); ++i) {
             digits = digits * 10 + (token[i] - '0');
             if (fractionDigits < exponentCap) ++fractionDigits;
         }
@@ -152,14 +148,14 @@ bool ReadValueToken(std::string_view token, double &value) {
     if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
         bool negativeExponent = false;
         if (++i < token.size() && (token[i] == '+' || token[i] == '-')) negativeExponent = token[i++] == '-';
-        if (i == token.size() || !IsDigit(token[i])) return false;
-        for (; i < token.size() && IsDigit(token[i]); ++i)
+        if (i == token.size() || !IsDecimalDigit(token[i])) return false;
+        for (; i < token.size() && IsDecimalDigit(token[i]); ++i)
             exponent = std::min(exponent * 10 + (token[i] - '0'), exponentCap);
         if (negativeExponent) exponent = -exponent;
     }
     if (i != token.size()) return false;
     int scale = exponent - fractionDigits;
-    value = scale >= 0 ? digits * PowerOfTen(scale) : digits / PowerOfTen(-scale);
+    value = scale >= 0 ? digits * DoublePowerOfTen(scale) : digits / DoublePowerOfTen(-scale);
     if (negative) value = -value;
     return true;
 }
@@ -175,19 +171,19 @@ std::int32_t RoundedValue(double value) {
 
 // ---- Records -------------------------------------------------------------
 
-enum class RecordResult { Read, Ended, Failed };
-
 // Reads one record: blanks, a year token, blanks (line ends included), a
 // value token, the rest of the line. Data that ends after the year gives the
-// value 0. A read error anywhere fails the record.
-RecordResult ReadRecord(ByteStream &stream, SunspotRecord &record) {
+// value 0. Returns false, with record untouched, when the data ends before
+// a record, when a token does not read, and on a read error anywhere: each
+// ends the reading alike.
+bool ReadRecord(ByteStream &stream, SunspotRecord &record) {
     SkipBlanks(stream);
-    if (PeekByte(stream) == EndOfData) return stream.failed ? RecordResult::Failed : RecordResult::Ended;
+    if (PeekByte(stream) == EndOfData) return false;
 
     char yearToken[YearTokenLimit];
     std::size_t yearLength = ReadToken(stream, yearToken, YearTokenLimit);
     std::int32_t year = 0;
-    if (!ReadYearToken({yearToken, yearLength}, year)) return RecordResult::Failed;
+    if (!ReadYearToken({yearToken, yearLength}, year)) return false;
 
     // The rest of an over-long year token is read as the value token.
     SkipBlanks(stream);
@@ -195,15 +191,15 @@ RecordResult ReadRecord(ByteStream &stream, SunspotRecord &record) {
     if (PeekByte(stream) != EndOfData) {
         char valueToken[ValueTokenLimit];
         std::size_t valueLength = ReadToken(stream, valueToken, ValueTokenLimit);
-        if (!ReadValueToken({valueToken, valueLength}, value)) return RecordResult::Failed;
+        if (!ReadValueToken({valueToken, valueLength}, value)) return false;
         // The rest of an over-long value token goes with the rest of the line.
         SkipRestOfLine(stream);
     }
-    if (stream.failed) return RecordResult::Failed;
+    if (stream.failed) return false;
 
     record.year = year;
     record.value = RoundedValue(value);
-    return RecordResult::Read;
+    return true;
 }
 
 struct MemoryText {
@@ -244,16 +240,8 @@ std::string SunspotPathFor(const char *modulePath) {
     return path;
 }
 
-void MarkAscendingYears(SunspotRecords &table) {
-    const int count = std::clamp(table.count, 0, SunspotSlots);
-    bool ascending = true;
-    for (int i = 1; i < count && ascending; ++i) ascending = table.slots[i - 1].year < table.slots[i].year;
-    table.yearsAscending = ascending;
-}
-
 void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *source) {
     table.count = 0;
-    table.yearsAscending = false;
     if (read == nullptr) return;
     // The stream's buffer is fixed; one lives on the stack per reading.
     ByteStream stream;
@@ -267,10 +255,9 @@ void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *sou
     // every slot is filled: the rest of a long file is never read.
     while (table.count < SunspotSlots) {
         SunspotRecord record{};
-        if (ReadRecord(stream, record) != RecordResult::Read) break;
+        if (!ReadRecord(stream, record)) break;
         table.slots[table.count++] = record;
     }
-    MarkAscendingYears(table);
 }
 
 void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size) {
@@ -278,29 +265,34 @@ void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size
     ReadSunspotRecords(table, ReadMemoryText, &text);
 }
 
-void LoadSunspotTable(const char *modulePath) {
-    // Empty table first: a file that cannot be read leaves it so.
+// The host must never see a failure, so nothing escapes. The path's text is
+// the only allocation that can throw (the platform's file record is taken
+// without throwing): without memory for it the table stays empty, as
+// without the file. Whatever else might throw leaves the table as far as it
+// was read, and the file is closed all the same.
+void LoadSunspotTable(const char *modulePath) noexcept {
+    // Empty table and path first: a file that cannot be read leaves them so.
     SunspotTable.count = 0;
-    SunspotTable.yearsAscending = false;
-    SunspotFilePath = SunspotPathFor(modulePath);
-    if (!FileIsPresent(SunspotFilePath.c_str())) return;
-    PlatformFile *file = OpenFileForReading(SunspotFilePath.c_str());
-    if (file == nullptr) return;
-    ReadSunspotRecords(SunspotTable, ReadPlatformFile, file);
+    SunspotFilePath.clear();
+    PlatformFile *file = nullptr;
+    try {
+        SunspotFilePath = SunspotPathFor(modulePath);
+        if (FileIsPresent(SunspotFilePath.c_str())) file = OpenFileForReading(SunspotFilePath.c_str());
+        if (file != nullptr) ReadSunspotRecords(SunspotTable, ReadPlatformFile, file);
+    } catch (...) {
+    }
     CloseFile(file);
 }
 
-// The last record of a year wins, so the pass runs from the end. Years in
-// strictly ascending order hold each year once, found by halves.
+// The last record of a year wins: the one pass runs from the last record
+// back and stops at the first of that year, which is what a forward pass
+// keeping the last match finds.
 std::int32_t LookupSunspot(std::int32_t year) {
     const SunspotRecord *first = SunspotTable.slots;
-    const SunspotRecord *end = first + std::clamp(SunspotTable.count, 0, SunspotSlots);
-    if (SunspotTable.yearsAscending) {
-        const SunspotRecord *found = std::lower_bound(
-            first, end, year, [](const SunspotRecord &record, std::int32_t sought) { return record.year < sought; });
-        return found != end && found->year == year ? found->value : -1;
+    const SunspotRecord *record = first + std::clamp(SunspotTable.count, 0, SunspotSlots);
+    while (record != first) {
+        --record;
+        if (record->year == year) return record->value;
     }
-    for (const SunspotRecord *record = end; record != first; --record)
-        if (record[-1].year == year) return record[-1].value;
     return -1;
 }

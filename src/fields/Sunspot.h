@@ -15,14 +15,7 @@ struct SunspotRecord {
 struct SunspotRecords {
     SunspotRecord slots[SunspotSlots];
     int count;  // records held, in file order, in slots[0, count)
-    // Set by the reader when the years strictly increase, as in every real
-    // file: lookups then search by halves. Whoever fills slots by hand
-    // leaves it false (or calls MarkAscendingYears).
-    bool yearsAscending;
 };
-
-// Sets table.yearsAscending from the records held.
-void MarkAscendingYears(SunspotRecords &table);
 
 extern SunspotRecords SunspotTable;
 extern std::string SunspotFilePath;
@@ -45,8 +38,11 @@ void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *sou
 void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size);
 
 // Fills SunspotTable and SunspotFilePath from the file beside the module.
-// A missing or damaged file leaves fewer records; nothing is reported.
-void LoadSunspotTable(const char *modulePath);
+// A missing or damaged file leaves fewer records, and so does running out
+// of memory (the table then holds what was read, the path may be empty);
+// nothing is reported and nothing escapes.
+void LoadSunspotTable(const char *modulePath) noexcept;
 
-// Returns the value of the last record of year, or -1 when there is none.
+// Returns the value of the last record of year, or -1 when there is none:
+// one pass over the records held, from the last one back.
 std::int32_t LookupSunspot(std::int32_t year);

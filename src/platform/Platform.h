@@ -56,6 +56,8 @@ void CloseFile(PlatformFile *file);
 
 // Writes a positive finite magnitude in exact scientific form with 17 digits
 // after the point, correctly rounded with ties to even ("d.ddddddddddddddddde-XX",
-// at most 25 characters and a terminator, into text of at least 32 bytes).
-// Returns the length written. Each side uses its runtime's exact conversion.
+// two or three exponent digits, at most 24 characters and a terminator, into
+// text of at least 32 bytes). Returns the length written. Each side uses its
+// runtime's exact conversion, which does not fail for such a value; were it
+// ever to, the result is 0 with text holding only its terminator.
 std::size_t WriteExactScientific(double magnitude, char *text);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -82,7 +83,11 @@ PlatformFile *OpenFileForReading(const char *path) {
     if (descriptor < 0) return nullptr;
     // Advisory only: writers that take the lock wait until we are done.
     flock(descriptor, LOCK_SH | LOCK_NB);
-    return new PlatformFile{descriptor};
+    // Nothing may throw towards the host: without memory for the record the
+    // file counts as not opened.
+    PlatformFile *file = new (std::nothrow) PlatformFile{descriptor};
+    if (file == nullptr) close(descriptor);
+    return file;
 }
 
 long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size) {
@@ -99,9 +104,15 @@ void CloseFile(PlatformFile *file) {
     delete file;
 }
 
+// The longest form, "d.ddddddddddddddddde-XXX", has 24 characters: 31 is
+// ample room, so to_chars does not fail for a finite value.
 std::size_t WriteExactScientific(double magnitude, char *text) {
     std::to_chars_result written =
         std::to_chars(text, text + 31, magnitude, std::chars_format::scientific, 17);
+    if (written.ec != std::errc()) {
+        text[0] = '\0';
+        return 0;
+    }
     *written.ptr = '\0';
     return static_cast<std::size_t>(written.ptr - text);
 }

@@ -103,10 +103,17 @@ void CloseFile(PlatformFile *file) {
 // ---- Numbers --------------------------------------------------------------
 
 // mingw's own printf is exact, ties to even, and far smaller in the module
-// than the C++ library's floating-point to_chars.
+// than the C++ library's floating-point to_chars. The form of a finite
+// value fits the 32 bytes; should the call still fail or cut the text, the
+// result is the empty text, never bytes the call did not write.
 std::size_t WriteExactScientific(double magnitude, char *text) {
-    int length = __mingw_snprintf(text, 32, "%.17e", magnitude);
-    return length > 0 ? static_cast<std::size_t>(length) : 0;
+    constexpr int room = 32;
+    const int length = __mingw_snprintf(text, room, "%.17e", magnitude);
+    if (length <= 0 || length >= room) {
+        text[0] = '\0';
+        return 0;
+    }
+    return static_cast<std::size_t>(length);
 }
 
 // ---- C++ runtime ----------------------------------------------------------

@@ -19,32 +19,44 @@ constexpr int PluginInfoSize = 44;  // the host's 32-bit record
 
 // The order matters: the startup record first (the sunspot file is found
 // beside ModuleName), the clocks, the table, and last the host's functions.
-void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info) {
+// No step's failure stops the later ones, and none reaches the host.
+void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info) noexcept {
     if (Info == nullptr) return;
     std::memcpy(&HostInfo, Info, sizeof HostInfo);
     DialogWidth = 42;
     DialogHeight = 13;
-    MeasureUtcOffset();
-    CaptureNow();
-    LoadSunspotTable(HostInfo.ModuleName);
+    try {
+        MeasureUtcOffset();
+        CaptureNow();
+    } catch (...) {
+        // Neither allocates beyond a short text's inline buffer; should one
+        // ever fail, the saved texts stay as they were.
+    }
+    LoadSunspotTable(HostInfo.ModuleName);  // never fails
     if (HostInfo.FSF != nullptr) std::memcpy(&HostFunctions, HostInfo.FSF, sizeof HostFunctions);
 }
 
 // One entry, offered in the editor and the viewer as well as the panels;
 // every field not named here stays as the host passed it.
-void ZV_STDCALL GetPluginInfo(PluginInfo *Info) {
+void ZV_STDCALL GetPluginInfo(PluginInfo *Info) noexcept {
     if (Info == nullptr) return;
     Info->StructSize = PluginInfoSize;
     Info->Flags = PF_EDITOR | PF_VIEWER;
-    MenuStrings[0] = HostInfo.GetMsg != nullptr ? HostInfo.GetMsg(HostInfo.ModuleNumber, 0) : nullptr;
     Info->PluginMenuStrings = MenuStrings;
     Info->PluginMenuStringsNumber = 1;
+    MenuStrings[0] = nullptr;
+    try {
+        if (HostInfo.GetMsg != nullptr) MenuStrings[0] = HostInfo.GetMsg(HostInfo.ModuleNumber, 0);
+    } catch (...) {
+        // Only a host's own call could throw; the entry then has no text.
+    }
 }
 
-// Shows the converter until the user cancels, recalculating from each item
-// that closes the dialog; the local date and time are kept for the next
-// opening as they stand then, valid or not. No panel is opened.
-ZvHandle ZV_STDCALL OpenPlugin(int /*OpenFrom*/, std::intptr_t /*Item*/) {
+namespace {
+
+// The dialog loop of OpenPlugin: Recalculate never throws, so only the
+// host's Dialog could end it early.
+void RunConverterDialog() {
     BuildConverterItems();
     ConverterContext context = ModuleContext();
     Recalculate(context, ItemDateLoc);
@@ -55,6 +67,20 @@ ZvHandle ZV_STDCALL OpenPlugin(int /*OpenFrom*/, std::intptr_t /*Item*/) {
                                            ConverterItems, ConverterItemCount);
         if (DialogResult == CancelledDialog) break;
         Recalculate(context, DialogResult);
+    }
+}
+
+}  // namespace
+
+// Shows the converter until the user cancels, recalculating from each item
+// that closes the dialog; the local date and time are kept for the next
+// opening as they stand then, valid or not. No panel is opened, whatever
+// happened.
+ZvHandle ZV_STDCALL OpenPlugin(int /*OpenFrom*/, std::intptr_t /*Item*/) noexcept {
+    try {
+        RunConverterDialog();
+    } catch (...) {
+        // Nothing reaches the host: the loop ends as if cancelled.
     }
     std::memcpy(SavedLocalDate, ConverterItems[ItemDateLoc].Data, 12);
     std::memcpy(SavedLocalTime, ConverterItems[ItemTimeLoc].Data, 5);

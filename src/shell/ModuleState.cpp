@@ -2,9 +2,6 @@
 // moment.
 #include "shell/ModuleState.h"
 
-#include <cstring>
-#include <string>
-
 #include "fields/FieldText.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
@@ -21,13 +18,6 @@ FarDialogItem ConverterItems[ConverterItemCount];
 namespace {
 
 constexpr double MinutesPerDay = 1440.0;
-
-// Copies text with its terminator into a buffer of size bytes, cut to fit.
-void CopyText(char *buffer, std::size_t size, const std::string &text) {
-    std::size_t length = text.size() < size ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
 
 }  // namespace
 
@@ -57,8 +47,8 @@ void CaptureNow() {
     } catch (const ConversionError &) {
         return;
     }
-    CopyText(SavedLocalDate, sizeof SavedLocalDate, FormatDate(moment));
-    CopyText(SavedLocalTime, sizeof SavedLocalTime, FormatTime(moment));
+    SetBufferText(SavedLocalDate, sizeof SavedLocalDate, FormatDate(moment));
+    SetBufferText(SavedLocalTime, sizeof SavedLocalTime, FormatTime(moment));
 }
 
 ConverterContext ModuleContext() {

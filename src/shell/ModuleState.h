@@ -25,7 +25,8 @@ void BuildConverterItems();
 // The recalculation's view of the module state.
 ConverterContext ModuleContext();
 
-// The exports, with the host's calling convention.
-ZV_EXPORT void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info);
-ZV_EXPORT void ZV_STDCALL GetPluginInfo(PluginInfo *Info);
-ZV_EXPORT ZvHandle ZV_STDCALL OpenPlugin(int OpenFrom, std::intptr_t Item);
+// The exports, with the host's calling convention. Nothing escapes them:
+// the host never sees a failure.
+ZV_EXPORT void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info) noexcept;
+ZV_EXPORT void ZV_STDCALL GetPluginInfo(PluginInfo *Info) noexcept;
+ZV_EXPORT ZvHandle ZV_STDCALL OpenPlugin(int OpenFrom, std::intptr_t Item) noexcept;

@@ -448,9 +448,12 @@ case_self_test_frame() {
   expect_terminal_restored
 }
 
-# The probe module (tests/console/probe) checks the callbacks' module
-# numbers and survives items no real dialog has.
+# The probe module (tests/console/probe) survives items no real dialog
+# has, then calls back with a wrong module number: the host answers that
+# call with nothing, says why and ends with status 1.
 expect_report() { grep -qxF -- "$1" "$work/report" || fail "report lacks '$1': $(cat "$work/report")"; }
+
+probe_contract_error="zentrovel: the module called GetMsg with a wrong ModuleNumber"
 
 expect_probe_calls() {
   expect_report "module-name $(realpath "$ZV_PROBE")"
@@ -462,9 +465,11 @@ expect_probe_calls() {
 
 case_probe_frame() {
   [ -n "${ZV_PROBE:-}" ] || fail "ZV_PROBE is not set"
-  local out
-  out=$(TZ=UTC LANG=C.UTF-8 ZV_PROBE_REPORT="$work/report" "$binary" --module "$ZV_PROBE" --self-test-frame) ||
-    fail "probe run failed"
+  local out status=0
+  out=$(TZ=UTC LANG=C.UTF-8 ZV_PROBE_REPORT="$work/report" "$binary" --module "$ZV_PROBE" --self-test-frame \
+        2> "$work/err") || status=$?
+  [ "$status" = 1 ] || fail "probe run: exit status $status, want 1"
+  [ "$(cat "$work/err")" = "$probe_contract_error" ] || fail "probe run: stderr '$(cat "$work/err")'"
   expect_probe_calls
   expect_report "result -1"
   [ "$(wc -l <<<"$out")" = 10 ] || fail "want 10 rows: $out"
@@ -491,15 +496,16 @@ case_probe_keys() {
   keys Tab
   type_text "z"
   keys Enter
-  wait_for "Plugins"
-  wait_for "Probe"
+  # The wrong module number that follows ends the host before its menu.
+  [ "$(wait_exit)" = 1 ] || fail "exit status $(cat "$work/status")"
+  wait_for "$probe_contract_error"
+  expect_not_screen "Plugins"
+  expect_terminal_restored
   expect_probe_calls
   expect_report "result 5"
   expect_report "item 2 5 68656c6c6f"
   expect_report "item 4 5 3782202e3a"
   expect_report "item 5 1 7a"
-  keys Escape
-  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
 }
 
 command -v tmux > /dev/null || { echo "tmux is not installed: skipped"; exit 77; }

@@ -44,7 +44,6 @@ protected:
         savedSeparator = DecimalSeparator;
         DecimalSeparator = '.';
         SunspotTable.count = 0;
-        SunspotTable.yearsAscending = false;
         FixtureNowDate = "05.01. 2000";
         FixtureNowTime = "07:05";
         FixtureCaptureCount = 0;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "EngineFixture.h"
+#include "engine/RecalculateSeam.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -494,6 +495,29 @@ TEST_F(ConverterTest, OverlongResultsAreCutToTheField) {
     EXPECT_EQ(item.Data[511], '\0');
     std::memset(item.Data, 'x', sizeof item.Data);
     EXPECT_EQ(ItemText(item).size(), DialogDataSize);
+}
+
+// The shell's saved date and time are such buffers: 12 and 6 bytes.
+TEST(SetBufferTextTest, CutsToTheBufferAndTerminates) {
+    struct Case {
+        std::size_t size;
+        const char *text;
+        const char *want;  // the buffer's bytes up to the first untouched one
+    };
+    const Case cases[] = {
+        {12, "05.01. 2000", "05.01. 2000"}, {6, "07:05", "07:05"},  {6, "07:05:59", "07:05"},
+        {6, "", ""},                        {1, "abc", ""},         {3, "abc", "ab"},
+    };
+    for (const Case &c : cases) {
+        char buffer[16];
+        std::memset(buffer, '#', sizeof buffer);
+        SetBufferText(buffer, c.size, c.text);
+        EXPECT_STREQ(buffer, c.want) << c.size << " " << c.text;
+        EXPECT_EQ(buffer[c.size], '#') << "wrote past " << c.size << " bytes";
+    }
+    char untouched = '#';
+    SetBufferText(&untouched, 0, "abc");
+    EXPECT_EQ(untouched, '#');
 }
 
 }  // namespace

@@ -75,7 +75,6 @@ protected:
         rmdir(data.c_str());
         rmdir(folder.c_str());
         SunspotTable.count = 0;
-        SunspotTable.yearsAscending = false;
     }
 
     void Write(const std::string &text) {
@@ -159,14 +158,12 @@ TEST_F(SunspotFileTest, EveryLoadStartsFromAnEmptyTable) {
 TEST(ShippedSunspotFileTest, LoadsEveryYearFrom1700To2012) {
     LoadSunspotTable(ZV_SOURCE_DIR "/data/Zentrovel.so");
     EXPECT_EQ(SunspotTable.count, 313);
-    EXPECT_TRUE(SunspotTable.yearsAscending);
     EXPECT_EQ(SunspotTable.slots[0].year, 1700);
     EXPECT_EQ(SunspotTable.slots[312].year, 2012);
     EXPECT_EQ(LookupSunspot(1700), 5);
     EXPECT_EQ(LookupSunspot(1699), -1);
     EXPECT_EQ(LookupSunspot(2013), -1);
     SunspotTable.count = 0;
-    SunspotTable.yearsAscending = false;
 }
 
 }  // namespace

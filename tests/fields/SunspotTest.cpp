@@ -135,10 +135,7 @@ TEST(SunspotTextTest, PointWhateverTheLocale) {
 class SunspotLookupTest : public ::testing::Test {
 protected:
     void Load(const std::string &text) { ParseSunspotText(SunspotTable, text.data(), text.size()); }
-    void TearDown() override {
-        SunspotTable.count = 0;
-        SunspotTable.yearsAscending = false;
-    }
+    void TearDown() override { SunspotTable.count = 0; }
 };
 
 TEST_F(SunspotLookupTest, LastRecordOfAYearWins) {
@@ -152,7 +149,7 @@ TEST_F(SunspotLookupTest, LastRecordOfAYearWins) {
         {"1700 5\r\n-1 7\r\n1701 11\r\n", {{-1, 7}, {1701, 11}, {1700, 5}}},  // year -1 hides nothing
         {"-1 7\r\n-1 8\r\n", {{-1, 8}}},
         {"1700 -1\r\n1701 0\r\n", {{1700, -1}, {1701, 0}}},
-        // Ascending years: searched by halves.
+        // Ascending years, as in every real file.
         {"-5 1\r\n-1 2\r\n0 3\r\n1700 4\r\n1701 5\r\n2000 6\r\n",
          {{-5, 1}, {-1, 2}, {0, 3}, {1700, 4}, {1701, 5}, {2000, 6}, {-6, -1}, {1, -1}, {1999, -1}, {2001, -1}}},
     };
@@ -170,15 +167,29 @@ TEST_F(SunspotLookupTest, AscendingAndShuffledTablesAgree) {
         shuffled += std::to_string(2 * j - 3000) + " " + std::to_string(j) + "\r\n";
     }
     Load(ascending);
-    EXPECT_TRUE(SunspotTable.yearsAscending);
     std::vector<int> found;
     for (int year = -3002; year <= 3002; ++year) found.push_back(LookupSunspot(year));
     Load(shuffled);
-    EXPECT_FALSE(SunspotTable.yearsAscending);
     for (int year = -3002; year <= 3002; ++year) EXPECT_EQ(LookupSunspot(year), found[year + 3002]) << year;
     EXPECT_EQ(LookupSunspot(-3000), 0);
     EXPECT_EQ(LookupSunspot(2998), 2999);
     EXPECT_EQ(LookupSunspot(-2999), -1);
+}
+
+// The lookup trusts nothing the reader noted about the order: records
+// changed or added after loading are found as they stand, the last record
+// of a year still winning.
+TEST_F(SunspotLookupTest, RecordsChangedAfterLoadingAreFound) {
+    Load("1700 5\r\n1701 11\r\n1702 16\r\n1703 23\r\n");
+    SunspotTable.slots[SunspotTable.count++] = {1701, 99};  // a later record of 1701
+    SunspotTable.slots[0] = {1750, 7};                      // out of order now
+    EXPECT_EQ(LookupSunspot(1701), 99);
+    EXPECT_EQ(LookupSunspot(1750), 7);
+    EXPECT_EQ(LookupSunspot(1700), -1);
+    EXPECT_EQ(LookupSunspot(1703), 23);
+    // Slots beyond the count are never looked at.
+    SunspotTable.slots[SunspotTable.count] = {1800, 1};
+    EXPECT_EQ(LookupSunspot(1800), -1);
 }
 
 }  // namespace

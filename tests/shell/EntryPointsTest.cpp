@@ -1,14 +1,19 @@
 // The three exports against a fake host: startup, the menu entry and the
 // dialog loop.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
+#include "FailingAllocation.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -138,6 +143,74 @@ TEST_F(EntryPointsTest, StartupWithoutADataFileShowsNoData) {
     });
     OpenPlugin(0, 0);
     EXPECT_EQ(DialogCalls.size(), 1u);
+}
+
+// Returns the descriptor the next open gets: the lowest free one.
+int NextDescriptor() {
+    const int descriptor = open("/dev/null", O_RDONLY);
+    if (descriptor >= 0) close(descriptor);
+    return descriptor;
+}
+
+// Memory running out at any one of startup's allocations, and every one
+// after it: nothing reaches the host, the table stays empty, the host's
+// functions are still copied, and the data file is not left open.
+TEST_F(EntryPointsTest, StartupSurvivesRunningOutOfMemory) {
+    {
+        std::ofstream file(folder + "/yearly.plt", std::ios::binary);
+        file << "1999 136.3\r\n2000 119.6\r\n";
+    }
+    // The allocations of a startup that goes through.
+    ArmAllocationFailure(LONG_MAX);
+    SetStartupInfo(&info);
+    const long allocations = DisarmAllocationFailure();
+    ASSERT_EQ(SunspotTable.count, 2);
+    ASSERT_GE(allocations, 2) << "at least the path's text and the open file's record";
+
+    for (long failFrom = 0; failFrom < allocations; ++failFrom) {
+        std::memset(&HostFunctions, 0, sizeof HostFunctions);
+        SunspotTable.count = 99;  // whatever was there before
+        const int nextDescriptor = NextDescriptor();
+        ArmAllocationFailure(failFrom);
+        SetStartupInfo(&info);
+        DisarmAllocationFailure();
+        EXPECT_EQ(SunspotTable.count, 0) << "allocation " << failFrom << " failed";
+        EXPECT_EQ(LookupSunspot(2000), -1) << failFrom;
+        EXPECT_EQ(std::memcmp(&HostFunctions, &functions, sizeof functions), 0) << failFrom;
+        EXPECT_STREQ(SavedLocalDate, "05.01. 2000") << failFrom;
+        EXPECT_EQ(NextDescriptor(), nextDescriptor) << "file left open when allocation " << failFrom << " failed";
+    }
+
+    // With memory again, the next startup loads the table.
+    SetStartupInfo(&info);
+    EXPECT_EQ(SunspotTable.count, 2);
+    EXPECT_EQ(LookupSunspot(2000), 120);
+}
+
+// No real host's call throws; should one, the export it reached still
+// returns normally.
+const char *ZV_STDCALL ThrowingGetMsg(std::intptr_t, int) { throw std::runtime_error("GetMsg"); }
+
+int ZV_STDCALL ThrowingDialog(std::intptr_t, int, int, int, int, const char *, FarDialogItem *, int) {
+    throw std::bad_alloc();
+}
+
+TEST_F(EntryPointsTest, NothingEscapesTheExports) {
+    info.GetMsg = ThrowingGetMsg;
+    info.Dialog = ThrowingDialog;
+    SetStartupInfo(&info);
+
+    PluginInfo plugin{};
+    GetPluginInfo(&plugin);
+    EXPECT_EQ(plugin.StructSize, 44);
+    EXPECT_EQ(plugin.Flags, 12u);
+    ASSERT_EQ(plugin.PluginMenuStringsNumber, 1);
+    EXPECT_EQ(plugin.PluginMenuStrings[0], nullptr);
+
+    EXPECT_EQ(OpenPlugin(0, 0), ZvInvalidHandleValue);
+    // The loop ended as if cancelled: the local texts are saved.
+    EXPECT_STREQ(SavedLocalDate, "05.01. 2000");
+    EXPECT_STREQ(SavedLocalTime, "07:05");
 }
 
 // ---- GetPluginInfo ---------------------------------------------------------

@@ -51,7 +51,6 @@ protected:
         DialogHeight = 0;
         UtcOffsetDays = 0;
         SunspotTable.count = 0;
-        SunspotTable.yearsAscending = false;
         FixedUtcReading = Reading(2000, 1, 5, 4, 5, 0, 0);
         FixedLocalReading = Reading(2000, 1, 5, 7, 5, 0, 3);
         ClockCalls.clear();
@@ -64,7 +63,6 @@ protected:
         ReadLocalClock = SystemLocalClock;
         DecimalSeparator = savedSeparator;
         SunspotTable.count = 0;
-        SunspotTable.yearsAscending = false;
     }
 
     static std::string Text(int index) { return std::string(ItemText(ConverterItems[index])); }

@@ -1,8 +1,9 @@
-// A stand-in module for the terminal host's tests. It calls the host back
-// with a wrong module number, hands it items no real dialog would have
-// (texts without a terminator, bytes 128 and above, a null mask, unknown
-// types, positions off the dialog) and writes what came back, one fact a
-// line, to the file named by ZV_PROBE_REPORT.
+// A stand-in module for the terminal host's tests. It hands the host items
+// no real dialog would have (texts without a terminator, bytes 128 and
+// above, a null mask, unknown types, positions off the dialog), then calls
+// it back with a wrong module number, which the host must report, and
+// writes what came back, one fact a line, to the file named by
+// ZV_PROBE_REPORT.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,12 +64,6 @@ ZV_EXPORT void ZV_STDCALL GetPluginInfo(PluginInfo *info) {
 }
 
 ZV_EXPORT ZvHandle ZV_STDCALL OpenPlugin(int, std::intptr_t) {
-    Note(std::string("wrong-number-getmsg [") + Info.GetMsg(Info.ModuleNumber + 1, 0) + "]");
-    FarDialogItem lone;
-    Set(lone, DI_TEXT, 1, 1, 1, "lone");
-    Note("wrong-number-dialog " + std::to_string(Info.Dialog(Info.ModuleNumber + 1, -1, -1, 20, 5, nullptr, &lone, 1)));
-    Note("null-copy " + std::to_string(Functions.CopyToClipboard(nullptr)));
-
     // Exactly as many items as shown, on the heap, so that a read past the
     // last one is caught under the address sanitizer.
     const int count = 9;
@@ -97,5 +92,12 @@ ZV_EXPORT ZvHandle ZV_STDCALL OpenPlugin(int, std::intptr_t) {
         Note("item " + std::to_string(i) + " " + std::to_string(length) + " " + Hex(items[i].Data, length));
     }
     delete[] items;
+
+    // Last, since the host stops at a broken contract: no dialog opens after it.
+    Note("null-copy " + std::to_string(Functions.CopyToClipboard(nullptr)));
+    Note(std::string("wrong-number-getmsg [") + Info.GetMsg(Info.ModuleNumber + 1, 0) + "]");
+    FarDialogItem lone;
+    Set(lone, DI_TEXT, 1, 1, 1, "lone");
+    Note("wrong-number-dialog " + std::to_string(Info.Dialog(Info.ModuleNumber + 1, -1, -1, 20, 5, nullptr, &lone, 1)));
     return ZvInvalidHandleValue;
 }

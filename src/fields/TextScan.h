@@ -1,0 +1,56 @@
+// Character tests and powers of ten shared by the field readers
+// (FieldText.cpp, ParseNumbers.cpp) and the "yearly.plt" reader
+// (Sunspot.cpp). Internal to the fields layer.
+#pragma once
+
+#include <limits>
+
+// ---- Characters ------------------------------------------------------------
+
+// The highest code that counts as a blank: blank, tab, line ends and every
+// other control character lie at or below it.
+constexpr int LastBlankCode = 32;
+
+// Returns true for a character code of 0 to 32. A negative code (no
+// character, such as the end of the data) is no blank.
+constexpr bool IsBlankCode(int code) { return code >= 0 && code <= LastBlankCode; }
+
+// Returns true for a single-byte character of code 0 to 32; codes 128 and
+// above are characters like any other.
+constexpr bool IsBlankOrControl(char c) { return IsBlankCode(static_cast<unsigned char>(c)); }
+
+constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ---- Powers of ten -----------------------------------------------------------
+
+// 10^0 .. 10^31 in the extended type. Up to 10^27 they are exact
+// (5^27 < 2^64); the rest are the correctly rounded literals, the same on
+// every target with the 64-bit-mantissa type. Up to 10^22 each is a double
+// as well (5^22 < 2^53).
+inline constexpr long double SmallPowersOfTen[] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
+    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+};
+// 10^32, 10^64, ... 10^4096: one per bit of the power from bit 5 on.
+inline constexpr long double LargePowersOfTen[] = {
+    1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L,
+};
+constexpr int LargestPowerOfTen = 4096;      // what PowerOfTen takes
+constexpr int LargestExactDoublePower = 22;  // 10^22 is the last power a double holds exactly
+static_assert(sizeof SmallPowersOfTen / sizeof SmallPowersOfTen[0] == 32);
+static_assert(sizeof LargePowersOfTen / sizeof LargePowersOfTen[0] == 8);
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "the readers need the 64-bit-mantissa extended type");
+static_assert(std::numeric_limits<double>::digits == 53);
+
+// Returns 10^power for 0 <= power <= 4096, the same on every platform: the
+// table value for the low five bits, times the large powers in ascending
+// order, each product rounded to the extended type. Up to 10^31 it is the
+// table value itself, with no arithmetic. PowerOfTen(3) is 1000.
+inline long double PowerOfTen(int power) {
+    long double result = SmallPowersOfTen[power & 31];
+    for (int bit = 0; bit < 8; ++bit)
+        if ((power >> (bit + 5)) & 1) result *= LargePowersOfTen[bit];
+    return result;
+}
