@@ -102,3 +102,18 @@ inline std::string WeekdayTextOf(long year, unsigned month, unsigned day) {
     const long days = DaysFromCivil(year, month, day);
     return names[((days % 7) + 7) % 7];
 }
+
+// Julian Day numbers (of the noon) of a date in the proleptic Gregorian and
+// the proleptic Julian calendar, astronomical years from -32768 on: the
+// year is first moved into positive years by whole cycles of the calendar.
+inline long GregorianDayNumber(long year, long month, long day) {
+    constexpr long cycles = 100;  // 40000 years, 146097 days each 400
+    const long a = (14 - month) / 12, y = year + 40000 + 4800 - a, m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045 - cycles * 146097;
+}
+
+inline long JulianDayNumber(long year, long month, long day) {
+    constexpr long cycles = 10000;  // 40000 years, 1461 days each 4
+    const long a = (14 - month) / 12, y = year + 40000 + 4800 - a, m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083 - cycles * 1461;
+}

@@ -80,6 +80,7 @@ bool Trace;  // ZV_FUZZ_TRACE set: each call's texts go to stderr
 FarDialogItem *Items;  // the block Recalculate works on
 FarDialogItem Before[ConverterItemCount];
 char Separator;
+double Offset;
 
 void Poison(bool forCopy) {
     for (int i = 0; i < ConverterItemCount; ++i) {
@@ -139,6 +140,35 @@ FUZZ_ORACLE void CheckWritten(int index) {
                "longitude; " + where);
     FUZZ_CHECK(IsNumberText(Text(ItemYear), 11, 5, Separator), "year; " + where);
     FUZZ_CHECK(Text(ItemWolf) == " NO DATA" || IsNumberText(Text(ItemWolf), 3, 0, Separator), "sunspot; " + where);
+    // The Julian Day shown lies in the minute the UTC fields show (it is
+    // rounded to 4 decimals, the time cut to the minute), the local fields
+    // show that instant plus the offset, and the Julian-calendar date names
+    // the UTC day.
+    const auto day = [](std::string_view date, long year) {
+        return GregorianDayNumber(year, TwoDigits(date.substr(3, 2)), TwoDigits(date.substr(0, 2)));
+    };
+    const auto minutes = [](std::string_view time) {
+        return (TwoDigits(time.substr(0, 2)) * 60 + TwoDigits(time.substr(3, 2))) / 1440.0;
+    };
+    std::string shownJD(Text(ItemJD));
+    for (char &c : shownJD) c = c == Separator ? '.' : c;
+    const double jd = std::strtod(shownJD.c_str(), nullptr);
+    constexpr double minute = 1.0 / 1440, slack = 1e-4;
+    if (utcYear > -10000) {
+        const double start = static_cast<double>(day(Text(ItemDateUTC), utcYear)) - 0.5 + minutes(Text(ItemTimeUTC));
+        FUZZ_CHECK(jd >= start - slack && jd < start + minute + slack, "JD against the UTC fields; " + where);
+        if (julianYear > -10000) {
+            const std::string_view julian = Text(ItemDateJul);
+            FUZZ_CHECK(JulianDayNumber(julianYear, TwoDigits(julian.substr(3, 2)), TwoDigits(julian.substr(0, 2))) ==
+                           day(Text(ItemDateUTC), utcYear),
+                       "the Julian-calendar date is not the UTC day; " + where);
+        }
+    }
+    if (localYear > -10000) {
+        const double start = static_cast<double>(day(Text(ItemDateLoc), localYear)) - 0.5 + minutes(Text(ItemTimeLoc));
+        const double local = jd + Offset;
+        FUZZ_CHECK(local >= start - slack && local < start + minute + slack, "JD against the local fields; " + where);
+    }
     for (auto [date, weekday, year] : {std::tuple{ItemDateUTC, ItemDowUTC, utcYear},
                                        std::tuple{ItemDateLoc, ItemDowLoc, localYear}}) {
         if (year <= -10000) continue;
@@ -266,6 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t flags = input.Byte();
     const std::uint8_t unterminated = input.Byte();
     const double offset = Offsets[flags & 7];
+    Offset = offset;
     Separator = (flags & 8) != 0 ? ',' : '.';
     const char filler = Fillers[flags >> 5];
     if ((flags & 16) != 0) {
