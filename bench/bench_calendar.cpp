@@ -7,7 +7,10 @@
 //   JDToCarRot, FormatText("%13.4f"), ParseReal
 //
 // Input sets: "modern" instants of years 1000..2100; "wide" of -4713..32767,
-// which ERFA also takes; "full" of -32768..32767, the converter's range.
+// which ERFA also takes; "full" of -32768..32767, the converter's range. ERFA
+// refuses years before -4799, so "full" has no ERFA run of its own: its times
+// are held against ERFA's on "wide". The target is a ratio of at most 1 for
+// DateToJD against eraCal2jd and JDToDate against eraJd2cal on every set.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
