@@ -376,6 +376,9 @@ case_signal() {
 
   rm -f "$work/status"
   tmux_ kill-server
+  # A server of its own for the second run: a new session sent to the socket
+  # of a server that is still shutting down would die with it.
+  socket="$socket-2"
   start
   expect_dialog
   keys Escape
