@@ -122,21 +122,14 @@ inline int LeapRow(std::uint32_t year) { return (year % 4 == 0 && (year % 100 !=
 
 // Returns a non-negative x below 2^31, not NaN (the caller has checked),
 // rounded to the nearest integer, ties to even: Round for that range, in 32
-// bits. Where doubles are plain doubles, adding 2^52 does it in one step
-// (from 2^52 to 2^53 the doubles are exactly the integers, and the sum is
-// rounded as every double operation of the calendar rounds). Wider x87
-// registers would keep the fraction, so there the fraction is compared with
-// the half instead.
+// bits. The fraction is compared with the half rather than rounded away by
+// adding 2^52, which would follow the FPU's rounding mode: a host that set
+// it toward zero would then see times a minute early.
 inline std::uint32_t RoundSmall(double x) {
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-    using namespace RealLimits;
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>((x + TwoTo52) - TwoTo52));
-#else
     const auto lower = static_cast<std::int32_t>(x);                // floor, as x >= 0
     const double rest = x - static_cast<double>(lower);             // [0, 1), exact
     const bool up = (rest > 0.5) | ((rest == 0.5) & ((lower & 1) != 0));
     return static_cast<std::uint32_t>(lower) + static_cast<std::uint32_t>(up);
-#endif
 }
 
 // Returns the milliseconds by which a serial passes its whole days, rounded:
