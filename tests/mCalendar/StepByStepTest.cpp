@@ -19,32 +19,12 @@
 #include <gtest/gtest.h>
 
 #include "mCalendar/mCalendar.h"
+#include "mCalendar/RecordFixture.h"
 
 namespace {
 
 constexpr double Millisecond = 1.0 / 86400000.0;  // in days
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-SYSTEMTIME Record(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0,
-                  int weekday = 0) {
-    SYSTEMTIME r{};
-    r.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
-    r.wMonth = static_cast<WORD>(month);
-    r.wDayOfWeek = static_cast<WORD>(weekday);
-    r.wDay = static_cast<WORD>(day);
-    r.wHour = static_cast<WORD>(hour);
-    r.wMinute = static_cast<WORD>(minute);
-    r.wSecond = static_cast<WORD>(second);
-    r.wMilliseconds = static_cast<WORD>(ms);
-    return r;
-}
-
-std::string Show(const SYSTEMTIME &r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d-%02u-%02u %02u:%02u:%02u.%03u w%u", static_cast<std::int16_t>(r.wYear),
-                  r.wMonth, r.wDay, r.wHour, r.wMinute, r.wSecond, r.wMilliseconds, r.wDayOfWeek);
-    return text;
-}
 
 std::string ShowReal(double x) {
     char text[32];
