@@ -229,6 +229,18 @@ bool FindCommand(const std::string &word, Command &command)
 }
 
 // Reads the arguments of one command line into step.
+// One item or more, up to the end of the line.
+bool ReadItemList(LineReader &reader, std::vector<int> &items, std::string &error)
+{
+    do {
+        int index = 0;
+        if (!reader.Item(index, error))
+            return false;
+        items.push_back(index);
+    } while (!reader.AtEnd());
+    return true;
+}
+
 bool ParseArguments(LineReader &reader, Step &step, std::string &error)
 {
     switch (step.command) {
@@ -265,12 +277,8 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
             return false;
         break;
     case Command::ExpectEmpty:
-        do {
-            int index = 0;
-            if (!reader.Item(index, error))
-                return false;
-            step.items.push_back(index);
-        } while (!reader.AtEnd());
+        if (!ReadItemList(reader, step.items, error))
+            return false;
         break;
     case Command::ExpectUnchanged:
         if (!reader.AtEnd()) {
@@ -278,12 +286,8 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
                 error = "expect-unchanged takes nothing or \"except <item>...\"";
                 return false;
             }
-            do {
-                int index = 0;
-                if (!reader.Item(index, error))
-                    return false;
-                step.items.push_back(index);
-            } while (!reader.AtEnd());
+            if (!ReadItemList(reader, step.items, error))
+                return false;
         }
         break;
     case Command::ExpectMenu:

@@ -6,23 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "mCalendar/mCalendar.h"
+#include "mCalendar/RecordFixture.h"
 
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// 1 January of year, or another instant of it.
 SYSTEMTIME YearRecord(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0,
                       int ms = 0) {
-    SYSTEMTIME r{};
-    r.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
-    r.wMonth = static_cast<WORD>(month);
-    r.wDay = static_cast<WORD>(day);
-    r.wHour = static_cast<WORD>(hour);
-    r.wMinute = static_cast<WORD>(minute);
-    r.wSecond = static_cast<WORD>(second);
-    r.wMilliseconds = static_cast<WORD>(ms);
-    return r;
+    return Record(year, month, day, hour, minute, second, ms);
 }
 
 TEST(CalendarRules, FloorDivOfTable) {

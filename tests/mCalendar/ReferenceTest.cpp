@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "mCalendar/mCalendar.h"
+#include "mCalendar/RecordFixture.h"
 
 namespace {
 
@@ -56,18 +57,6 @@ Table ReadTable(const char *name) {
     return table;
 }
 
-SYSTEMTIME Record(int year, int month, int day, int hour, int minute, int second, int ms) {
-    SYSTEMTIME r{};
-    r.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
-    r.wMonth = static_cast<WORD>(month);
-    r.wDay = static_cast<WORD>(day);
-    r.wHour = static_cast<WORD>(hour);
-    r.wMinute = static_cast<WORD>(minute);
-    r.wSecond = static_cast<WORD>(second);
-    r.wMilliseconds = static_cast<WORD>(ms);
-    return r;
-}
-
 SYSTEMTIME InstantOfRow(const Table &table, std::size_t row, const char *prefix = "") {
     const std::string p = prefix;
     return Record(table.Integer(row, p + "year"), table.Integer(row, p + "month"), table.Integer(row, p + "day"),
@@ -84,7 +73,8 @@ SYSTEMTIME ParseIso(const std::string &text) {
     return Record(negative ? -year : year, month, day, hour, minute, second, ms);
 }
 
-std::string Show(const SYSTEMTIME &r) {
+// The fields a reference row gives; the weekday is checked on its own.
+std::string ShowInstant(const SYSTEMTIME &r) {
     char text[64];
     std::snprintf(text, sizeof text, "%d-%02u-%02u %02u:%02u:%02u.%03u", static_cast<std::int16_t>(r.wYear), r.wMonth,
                   r.wDay, r.wHour, r.wMinute, r.wSecond, r.wMilliseconds);
@@ -97,7 +87,7 @@ TEST(Reference, CalendarErfa) {
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
         const SYSTEMTIME instant = InstantOfRow(table, row);
         const int year = static_cast<std::int16_t>(instant.wYear);
-        SCOPED_TRACE(testing::Message() << "line " << row + 2 << ": " << Show(instant));
+        SCOPED_TRACE(testing::Message() << "line " << row + 2 << ": " << ShowInstant(instant));
 
         // The date at 00:00 exactly.
         SYSTEMTIME midnight = instant;
@@ -112,7 +102,7 @@ TEST(Reference, CalendarErfa) {
         // ERFA's reading of its own Julian Day back, to the millisecond.
         const SYSTEMTIME back = JDToDate(jd);
         if (!table.Cell(row, "back_year").empty()) {
-            EXPECT_EQ(Show(InstantOfRow(table, row, "back_")), Show(back));
+            EXPECT_EQ(ShowInstant(InstantOfRow(table, row, "back_")), ShowInstant(back));
         }
         if (!table.Cell(row, "day_of_week").empty()) {
             EXPECT_EQ(table.Integer(row, "day_of_week"), back.wDayOfWeek);
@@ -125,7 +115,7 @@ TEST(Reference, FractionalYearAstropy) {
     ASSERT_LT(1000u, table.rows.size());
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
         const SYSTEMTIME instant = InstantOfRow(table, row);
-        SCOPED_TRACE(testing::Message() << "line " << row + 2 << ": " << Show(instant));
+        SCOPED_TRACE(testing::Message() << "line " << row + 2 << ": " << ShowInstant(instant));
         // A leap-second day has 86 401 seconds there and 86 400 here.
         const double tolerance = table.Integer(row, "leap_second_day") != 0 ? 3.5e-8 : 2e-12;
         EXPECT_NEAR(table.Real(row, "decimalyear"), JDToYear(DateToJD(instant)), tolerance);
@@ -176,9 +166,9 @@ TEST(Reference, JulianShiftGivesJdcalDays) {
         const double jd = DateToJD(readAsGregorian) + (lonelyLeapDay ? 1.0 : 0.0) + shift;
         EXPECT_EQ(table.Real(row, "jd_of_day_0h"), jd);
         const SYSTEMTIME gregorian = JDToDate(jd);
-        EXPECT_EQ(Show(Record(table.Integer(row, "greg_year"), table.Integer(row, "greg_month"),
+        EXPECT_EQ(ShowInstant(Record(table.Integer(row, "greg_year"), table.Integer(row, "greg_month"),
                               table.Integer(row, "greg_day"), 0, 0, 0, 0)),
-                  Show(gregorian));
+                  ShowInstant(gregorian));
     }
 }
 
