@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "plugin/ConverterItemMap.h"
+
 namespace {
 
 struct NamedItem {
@@ -14,13 +16,14 @@ struct NamedItem {
 
 // One row per item that scenarios address by name.
 const NamedItem ItemNames[] = {
-    {"Frame", 0},    {"DateUTC", 2},  {"TimeUTC", 3}, {"DowUTC", 4},   {"DateLoc", 6},
-    {"TimeLoc", 7},  {"DowLoc", 8},   {"DateJul", 10}, {"JD", 12},     {"CarRot", 14},
-    {"CMLong", 16},  {"Year", 18},    {"Wolf", 20},   {"Now", 21},     {"Copy", 22},
-    {"Message", 23},
+    {"Frame", ItemFrame},     {"DateUTC", ItemDateUTC}, {"TimeUTC", ItemTimeUTC},
+    {"DowUTC", ItemDowUTC},   {"DateLoc", ItemDateLoc}, {"TimeLoc", ItemTimeLoc},
+    {"DowLoc", ItemDowLoc},   {"DateJul", ItemDateJul}, {"JD", ItemJD},
+    {"CarRot", ItemCarRot},   {"CMLong", ItemCMLong},   {"Year", ItemYear},
+    {"Wolf", ItemWolf},       {"Now", ItemNow},         {"Copy", ItemCopy},
+    {"Message", ItemMessage},
 };
 
-constexpr int ItemCount = 24;
 
 struct NamedCommand {
     const char *name;
@@ -117,7 +120,7 @@ public:
             return true;
         }
         position_ = start;
-        if (word.empty() || !Integer(index, error) || (!anyIndex && (index < 0 || index >= ItemCount))) {
+        if (word.empty() || !Integer(index, error) || (!anyIndex && (index < 0 || index >= ConverterItemCount))) {
             error = "want an item name or a number 0..23, got \"" + word + "\"";
             return false;
         }

@@ -14,12 +14,12 @@
 
 #include "ModuleLibrary.h"
 #include "Scenario.h"
+#include "plugin/ConverterItemMap.h"
 #include "plugin/PluginApi.h"
 
 namespace {
 
 constexpr std::intptr_t HostModuleNumber = 0x5A56;  // handed over, and wanted back in every callback
-constexpr int ItemCount = 24;
 constexpr int DialogWidth = 42;
 constexpr int DialogHeight = 13;
 constexpr int EscResult = -1;
@@ -57,7 +57,7 @@ struct HostState {
     bool closed = false;            // the last showing has been closed
     int lastClose = 0;              // the index it was closed with
     FarDialogItem *items = nullptr; // the array of the current showing
-    std::array<std::string, ItemCount> edits;  // edit fields as the user sees them
+    std::array<std::string, ConverterItemCount> edits;  // edit fields as the user sees them
 
     std::vector<std::string> clipboard;  // texts copied since the last clipboard check
     std::vector<ItemState> snapshot;
@@ -199,7 +199,7 @@ struct ExpectedItem {
 };
 
 // One row per item, in index order; Y2 and DefaultButton are 0 throughout.
-const ExpectedItem ConverterLayout[ItemCount] = {
+const ExpectedItem ConverterLayout[ConverterItemCount] = {
     {DI_DOUBLEBOX, 0, 0, 41, 0, NoMask, 0, "Zentrovel, v.0.54"},
     {DI_TEXT, 3, 2, 13, 0, NoMask, 0, "&DateUTC   :"},
     {DI_FIXEDIT, 14, 2, 24, 1, DateMask, DIF_MASKEDIT, nullptr},
@@ -230,7 +230,7 @@ void CheckLayout()
 {
     const char *dateMask = nullptr;
     const char *timeMask = nullptr;
-    for (int i = 0; i < ItemCount; ++i) {
+    for (int i = 0; i < ConverterItemCount; ++i) {
         const FarDialogItem &item = Host.items[i];
         const ExpectedItem &want = ConverterLayout[i];
         std::string name = ItemName(i);
@@ -361,7 +361,7 @@ void PlayStep(const Step &step)
               QuoteText(CurrentText(first)));
         break;
     case Command::ExpectFocus:
-        for (int i = 0; i < ItemCount; ++i)
+        for (int i = 0; i < ConverterItemCount; ++i)
             CheckNumber(Host.items[i].Focus, i == first ? 1 : 0, ItemName(i) + " Focus");
         break;
     case Command::ExpectLayout:
@@ -389,13 +389,13 @@ void PlayStep(const Step &step)
         break;
     case Command::Snapshot:
         Host.snapshot.clear();
-        for (int i = 0; i < ItemCount; ++i)
+        for (int i = 0; i < ConverterItemCount; ++i)
             Host.snapshot.push_back(StateOf(i));
         break;
     case Command::ExpectUnchanged:
         if (!Check(!Host.snapshot.empty(), "expect-unchanged", "a snapshot taken before", "none"))
             break;
-        for (int i = 0; i < ItemCount; ++i) {
+        for (int i = 0; i < ConverterItemCount; ++i) {
             bool excepted = false;
             for (int index : step.items)
                 excepted = excepted || index == i;
@@ -406,7 +406,7 @@ void PlayStep(const Step &step)
         }
         break;
     case Command::Dump:
-        for (int i = 0; i < ItemCount; ++i)
+        for (int i = 0; i < ConverterItemCount; ++i)
             std::fprintf(stderr, "%s: %2d %-8s %s\n", Where().c_str(), i, ItemName(i).c_str(),
                          DescribeState(StateOf(i)).c_str());
         break;
@@ -430,9 +430,9 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
               std::to_string(x2) + ", " + std::to_string(y2) + ")");
     if (helpTopic != nullptr)
         Abort("Dialog: want no help topic, got " + QuoteText(helpTopic));
-    if (items == nullptr || itemsNumber != ItemCount)
+    if (items == nullptr || itemsNumber != ConverterItemCount)
         Abort("Dialog: want 24 items, got " + std::to_string(itemsNumber) + (items == nullptr ? " (null)" : ""));
-    for (int i = 0; i < ItemCount; ++i) {
+    for (int i = 0; i < ConverterItemCount; ++i) {
         if (std::memchr(items[i].Data, 0, DialogDataSize) == nullptr)
             Abort("Dialog: the text of " + ItemName(i) + " has no terminator within 512 bytes");
     }
@@ -441,7 +441,7 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
     ++Host.showing;
     Host.closed = false;
     Host.items = items;
-    for (int i = 0; i < ItemCount; ++i)
+    for (int i = 0; i < ConverterItemCount; ++i)
         Host.edits[i] = IsEdit(i) ? std::string(DataText(items[i])) : std::string();
 
     // Play the scenario up to the step that closes this showing.
@@ -453,7 +453,7 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
             continue;
         }
         // Closing writes every edit field's text back, zero-terminated.
-        for (int i = 0; i < ItemCount; ++i) {
+        for (int i = 0; i < ConverterItemCount; ++i) {
             if (IsEdit(i))
                 std::memcpy(items[i].Data, Host.edits[i].c_str(), Host.edits[i].size() + 1);
         }

@@ -7,28 +7,8 @@
 #include <string_view>
 
 #include "platform/SystemTime.h"
+#include "plugin/ConverterItemMap.h"
 #include "plugin/PluginApi.h"
-
-// Item indices of the converter dialog, in the order the items are built.
-enum ConverterItem : int {
-    ItemFrame = 0,
-    ItemDateUTC = 2,
-    ItemTimeUTC = 3,
-    ItemDowUTC = 4,
-    ItemDateLoc = 6,
-    ItemTimeLoc = 7,
-    ItemDowLoc = 8,
-    ItemDateJul = 10,
-    ItemJD = 12,
-    ItemCarRot = 14,
-    ItemCMLong = 16,
-    ItemYear = 18,
-    ItemWolf = 20,
-    ItemNow = 21,
-    ItemCopy = 22,
-    ItemMessage = 23,
-    ConverterItemCount = 24,
-};
 
 // What a recalculation works on besides the items: the module's state.
 struct ConverterContext {
