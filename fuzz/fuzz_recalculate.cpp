@@ -1,8 +1,8 @@
-// Recalculate over arbitrary texts in all 24 items (terminated or filling
+// Recalculate over arbitrary texts in all ConverterItemCount items (terminated or filling
 // all 512 bytes), an arbitrary activated index, either decimal separator,
 // one of a few UTC offsets and an arbitrary present moment for "&Now".
 //
-// The items lie in one block of exactly 24 items; while Recalculate runs,
+// The items lie in one block of exactly ConverterItemCount items; while Recalculate runs,
 // the fields before each Data are poisoned, so that reading past the end of
 // one Data (or before its start) is reported at once, as reading past the
 // last item is by the block's end.
@@ -37,6 +37,7 @@
 #include "engine/Recalculate.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
+#include "plugin/ConverterItemMap.h"
 
 namespace {
 
@@ -45,9 +46,10 @@ constexpr int InputFields[] = {ItemDateUTC, ItemTimeUTC, ItemDateLoc, ItemTimeLo
                                ItemDateJul, ItemJD,      ItemCarRot,  ItemYear};
 // The order in which the input's texts fill the items.
 constexpr int TextOrder[ConverterItemCount] = {
-    ItemDateUTC, ItemTimeUTC, ItemDateLoc, ItemTimeLoc, ItemDateJul, ItemJD, ItemCarRot, ItemYear,
-    ItemMessage, ItemDowUTC,  ItemDowLoc,  ItemCMLong,  ItemWolf,    0,      1,          5,
-    9,           11,          13,          15,          17,          19,     ItemNow,    ItemCopy};
+    ItemDateUTC,     ItemTimeUTC,     ItemDateLoc,     ItemTimeLoc, ItemDateJul,    ItemJD,         ItemCarRot,
+    ItemYear,        ItemMessage,     ItemDowUTC,      ItemDowLoc,  ItemCMLong,     ItemWolf,       ItemFrame,
+    ItemDateUTC - 1, ItemDateLoc - 1, ItemDateJul - 1, ItemJD - 1,  ItemCarRot - 1, ItemCMLong - 1, ItemYear - 1,
+    ItemWolf - 1,    ItemNow,         ItemCopy};  // a label is the item just before its field
 
 // Local time minus UTC, in days: none, whole hours both ways, odd minutes,
 // and one a few milliseconds past a whole number of minutes.
@@ -104,7 +106,7 @@ FUZZ_ORACLE std::string Describe(int index) {
                 (before.size() == DialogDataSize ? " (unterminated)" : "");
     }
     text += "\nafter:";
-    for (int i = 2; i < ConverterItemCount; ++i) text += "\n  item " + std::to_string(i) + ": " + Escaped(Text(i).substr(0, 80));
+    for (int i = ItemDateUTC; i < ConverterItemCount; ++i) text += "\n  item " + std::to_string(i) + ": " + Escaped(Text(i).substr(0, 80));
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Recalculate.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
+#include "plugin/ConverterItemMap.h"
 
 // The saved local texts that the fake CaptureNow writes; tests set the
 // moment it takes.
@@ -51,13 +52,16 @@ protected:
         std::memset(FixtureSavedDate, 0, sizeof FixtureSavedDate);
         std::memset(FixtureSavedTime, 0, sizeof FixtureSavedTime);
         // Rows and labels as the dialog has them: the export joins by row.
+        // Each label is the item just before its field.
         const struct { int index; int row; const char *text; } layout[] = {
-            {1, 2, "&DateUTC   :"}, {2, 2, ""}, {3, 2, ""},      {4, 2, "(   )"},
-            {5, 3, "Date&Loc   :"}, {6, 3, ""}, {7, 3, ""},      {8, 3, "(   )"},
-            {9, 4, "DateJ&ul   :"}, {10, 4, ""}, {11, 5, "&JD        :"}, {12, 5, ""},
-            {13, 6, "Car&Rot    :"}, {14, 6, ""}, {15, 6, "CMLong:"}, {16, 6, ""},
-            {17, 7, "&Year      :"}, {18, 7, ""}, {19, 8, "WolfNumber:"}, {20, 8, ""},
-            {21, 10, "&Now"}, {22, 10, "&Copy"}, {23, 11, ""},
+            {ItemDateUTC - 1, 2, "&DateUTC   :"}, {ItemDateUTC, 2, ""}, {ItemTimeUTC, 2, ""}, {ItemDowUTC, 2, "(   )"},
+            {ItemDateLoc - 1, 3, "Date&Loc   :"}, {ItemDateLoc, 3, ""}, {ItemTimeLoc, 3, ""}, {ItemDowLoc, 3, "(   )"},
+            {ItemDateJul - 1, 4, "DateJ&ul   :"}, {ItemDateJul, 4, ""},
+            {ItemJD - 1, 5, "&JD        :"},      {ItemJD, 5, ""},
+            {ItemCarRot - 1, 6, "Car&Rot    :"},  {ItemCarRot, 6, ""},  {ItemCMLong - 1, 6, "CMLong:"}, {ItemCMLong, 6, ""},
+            {ItemYear - 1, 7, "&Year      :"},    {ItemYear, 7, ""},
+            {ItemWolf - 1, 8, "WolfNumber:"},     {ItemWolf, 8, ""},
+            {ItemNow, 10, "&Now"},                {ItemCopy, 10, "&Copy"}, {ItemMessage, 11, ""},
         };
         for (const auto &entry : layout) {
             items[entry.index].Y1 = entry.row;

@@ -258,7 +258,7 @@ TEST_F(EntryPointsTest, OpenPluginShowsTheCentredDialogAndReturnsNoPanel) {
         EXPECT_EQ(call.y2, 13);
         EXPECT_EQ(call.helpTopic, nullptr);
         EXPECT_EQ(call.items, ConverterItems);
-        EXPECT_EQ(call.count, 24);
+        EXPECT_EQ(call.count, ConverterItemCount);
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(EntryPointsTest, UnknownIndicesFromTheHostKeepTheLoopGoing) {
         SetItemText(items[ItemJD], "junk");
         return static_cast<int>(ItemJD);
     });
-    for (int index : {-2, 24, 1000, -100000}) {
+    for (int index : {-2, static_cast<int>(ConverterItemCount), 1000, -100000}) {
         Showings.push_back([index](FarDialogItem *items) {
             EXPECT_NE(DataText(items, ItemMessage), "") << "before " << index;
             SetItemText(items[ItemMessage], "again");
