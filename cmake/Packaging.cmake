@@ -8,9 +8,8 @@ endif()
 set(ZV_PACKAGE_NAME Zentrovel-${PROJECT_VERSION}-win32)
 set(ZV_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/${ZV_PACKAGE_NAME}.zip)
 set(ZV_PACKAGE_STAGE ${CMAKE_BINARY_DIR}/package/${ZV_PACKAGE_NAME})
-set(ZV_PACKAGE_DATA ${PROJECT_SOURCE_DIR}/data/ZentrovelEng.lng ${PROJECT_SOURCE_DIR}/data/ZentrovelRus.lng
-                    ${PROJECT_SOURCE_DIR}/data/yearly.plt)
-set(ZV_PACKAGE_FILES Zentrovel.dll ZentrovelEng.lng ZentrovelRus.lng yearly.plt readme.txt)
+set(ZV_PACKAGE_DATA ${ZV_MODULE_DATA})
+set(ZV_PACKAGE_FILES Zentrovel.dll ${ZV_MODULE_DATA_NAMES} readme.txt)
 
 # The readme with the version filled in and the CR LF line ends of Windows.
 set(ZV_PACKAGE_README ${CMAKE_BINARY_DIR}/package/readme.txt)
