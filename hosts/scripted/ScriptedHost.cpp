@@ -200,7 +200,7 @@ struct ExpectedItem {
 
 // One row per item, in index order; Y2 and DefaultButton are 0 throughout.
 const ExpectedItem ConverterLayout[ConverterItemCount] = {
-    {DI_DOUBLEBOX, 0, 0, 41, 0, NoMask, 0, "Zentrovel, v.0.54"},
+    {DI_DOUBLEBOX, 0, 0, 41, 0, NoMask, 0, "Zentrovel, v." ZV_VERSION},
     {DI_TEXT, 3, 2, 13, 0, NoMask, 0, "&DateUTC   :"},
     {DI_FIXEDIT, 14, 2, 24, 1, DateMask, DIF_MASKEDIT, nullptr},
     {DI_FIXEDIT, 26, 2, 30, 0, TimeMask, DIF_MASKEDIT, nullptr},

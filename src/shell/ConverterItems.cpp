@@ -42,7 +42,7 @@ struct ItemLayout {
 
 // One row per item, in index order; a new item goes where its index is.
 constexpr ItemLayout ConverterLayout[] = {
-    {DI_DOUBLEBOX, Place::Frame, 0, 0, nullptr, 0, Text::Whole, "Zentrovel, v.0.54"},  // ItemFrame
+    {DI_DOUBLEBOX, Place::Frame, 0, 0, nullptr, 0, Text::Whole, "Zentrovel, v." ZV_VERSION},  // ItemFrame
     {DI_TEXT, Place::LabelRow, 0, 11, nullptr, 0, Text::Whole, "&DateUTC   :"},
     {DI_FIXEDIT, Place::Beside, 1, 11, DateMask, DIF_MASKEDIT, Text::Kept, nullptr},  // ItemDateUTC
     {DI_FIXEDIT, Place::Beside, 2, 5, TimeMask, DIF_MASKEDIT, Text::Kept, nullptr},   // ItemTimeUTC

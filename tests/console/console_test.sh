@@ -12,6 +12,7 @@ set -euo pipefail
 binary=$1
 case_name=$2
 module_dir=$(dirname "$binary")
+title="Zentrovel, v.${ZV_VERSION:?the project version, set by ctest}"  # the dialog's title
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zv-console.XXXXXX")
 socket="zv-console-$case_name-$$"
@@ -147,7 +148,7 @@ expect_terminal_restored() {
 }
 
 expect_dialog() {
-  wait_for "Zentrovel, v.0.54"
+  wait_for "$title"
   wait_for "[ Copy ]"
 }
 
@@ -169,7 +170,7 @@ case_drawn() {
   rows=$(screen)
   # Centred: 42x13 on 80x24 stands at column 19, row 5.
   title_row=$(sed -n 6p <<<"$rows")
-  [[ "$title_row" == "                   ╔══════════ Zentrovel, v.0.54 ═══════════╗" ]] ||
+  [[ "$title_row" == "                   ╔══════════ $title ═══════════╗" ]] ||
     fail "title row: '$title_row'"
   [[ "$(sed -n 18p <<<"$rows")" == "                   ╚════════════════════════════════════════╝" ]] ||
     fail "bottom row: '$(sed -n 18p <<<"$rows")'"
@@ -270,7 +271,7 @@ case_menu_reopen() {
   keys Escape
   wait_for "Plugins"
   wait_for "$(menu_entry ZentrovelEng.lng IBM437)"
-  expect_not_screen "Zentrovel, v.0.54"
+  expect_not_screen "$title"
   keys Enter
   expect_dialog
   # The local date and time are remembered; the rest follows from them.
@@ -301,7 +302,7 @@ case_too_small() {
   tmux_ resize-window -t "$pane" -x 30 -y 10
   wait_for "Terminal too small:"
   wait_for "need 42x13, have 30x10"
-  expect_not_screen "Zentrovel, v.0.54"
+  expect_not_screen "$title"
   type_text "7"  # keys do nothing meanwhile
   tmux_ resize-window -t "$pane" -x 41 -y 24
   wait_for "need 42x13, have 41x24"
@@ -371,7 +372,7 @@ case_signal() {
   [ -n "$pid" ] || fail "no program process"
   kill -TERM "$pid"
   [ "$(wait_exit)" = 143 ] || fail "SIGTERM: exit status $(cat "$work/status")"
-  expect_not_screen "Zentrovel, v.0.54"
+  expect_not_screen "$title"
   expect_terminal_restored
 
   rm -f "$work/status"
@@ -407,7 +408,7 @@ case_not_a_tty() {
 case_options() {
   local out status
   out=$("$binary" --version)
-  [ "$out" = "zentrovel 0.54" ] || fail "--version: $out"
+  [ "$out" = "zentrovel $ZV_VERSION" ] || fail "--version: $out"
   "$binary" --help | grep -q -- "--clipboard-command" || fail "--help"
   status=0
   "$binary" --no-such-option 2> "$work/err" || status=$?
@@ -417,7 +418,7 @@ case_options() {
   [ "$status" = 1 ] || fail "missing module: exit status $status"
   grep -q "module not found" "$work/err" || fail "missing module: $(cat "$work/err")"
   # --module names the folder as well as the file.
-  "$binary" --module "$module_dir" --self-test-frame | grep -q "Zentrovel, v.0.54" || fail "--module FOLDER"
+  "$binary" --module "$module_dir" --self-test-frame | grep -q "$title" || fail "--module FOLDER"
 }
 
 case_installed() {
@@ -433,7 +434,7 @@ case_installed() {
   ln -s "$work/prefix/bin/zentrovel" "$work/elsewhere/zentrovel"
   local out
   out=$(TZ=UTC LANG=C.UTF-8 "$work/elsewhere/zentrovel" --self-test-frame) || fail "installed run failed"
-  grep -qF "Zentrovel, v.0.54" <<<"$out" || fail "installed frame: $out"
+  grep -qF "$title" <<<"$out" || fail "installed frame: $out"
 }
 
 case_self_test_frame() {

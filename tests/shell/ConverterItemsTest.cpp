@@ -12,7 +12,7 @@ TEST_F(ShellTest, ItemsAsEveryOpeningBuildsThem) {
     };
     // clang-format off
     const Row rows[ConverterItemCount] = {
-        {DI_DOUBLEBOX,  0,  0, 41, 12, 0, nullptr,       0,            "Zentrovel, v.0.54"},
+        {DI_DOUBLEBOX,  0,  0, 41, 12, 0, nullptr,       0,            "Zentrovel, v." ZV_VERSION},
         {DI_TEXT,       3,  2, 13,  0, 0, nullptr,       0,            "&DateUTC   :"},
         {DI_FIXEDIT,   14,  2, 24,  0, 1, "99.99.X####", DIF_MASKEDIT, nullptr},        // ItemDateUTC
         {DI_FIXEDIT,   26,  2, 30,  0, 0, "99:99",       DIF_MASKEDIT, nullptr},        // ItemTimeUTC
