@@ -334,6 +334,58 @@ std::vector<std::string> SplitLines(const std::string &source)
     return lines;
 }
 
+// The expected clipboard text of an expect-clipboard with no text of its
+// own: the quoted lines that follow lines[last], joined by CR LF, and a last
+// line "..." that lets the copied text go on after them. Leaves last at the
+// last line read; on failure sets error, and errorLine when the fault is on
+// a line of its own.
+bool ReadClipboardLines(const std::vector<std::string> &lines, std::size_t &last, Step &step, std::string &error,
+                        int &errorLine)
+{
+    bool first = true;
+    while (last + 1 < lines.size()) {
+        LineReader marker(lines[last + 1]);
+        if (marker.Word() == "..." && marker.AtEnd()) {
+            // Whatever follows the lines given is not compared.
+            if (!first) {
+                step.prefixOnly = true;
+                step.text += "\r\n";
+                ++last;
+            }
+            break;
+        }
+        LineReader next(lines[last + 1]);
+        if (!next.StartsText())
+            break;
+        std::string piece;
+        if (!next.Text(piece, error)) {
+            errorLine = static_cast<int>(last) + 2;
+            return false;
+        }
+        step.text += first ? "" : "\r\n";
+        step.text += piece;
+        first = false;
+        ++last;
+    }
+    if (first) {
+        error = "expect-clipboard wants a text or quoted lines after it";
+        return false;
+    }
+    return true;
+}
+
+// Returns why command cannot stand where it is (inside a showing of the
+// dialog or not), or an empty text when it may.
+std::string PlacementProblem(const std::string &word, Command command, bool inDialog)
+{
+    Placement placement = PlacementOf(command);
+    if (inDialog && placement == Placement::BetweenOpenings)
+        return word + " cannot stand inside an opening; close the dialog with esc first";
+    if (!inDialog && placement == Placement::InShowing)
+        return word + " needs an open dialog (after open, before esc)";
+    return "";
+}
+
 }  // namespace
 
 Placement PlacementOf(Command command)
@@ -414,47 +466,12 @@ bool ParseScenario(const std::string &source, std::vector<Step> &steps, std::str
         if (!FindCommand(word, step.command)) {
             problem = "unknown command \"" + word + "\"";
         } else {
-            ParseArguments(reader, step, problem);
+            bool bare = reader.AtEnd();
+            if (ParseArguments(reader, step, problem) && step.command == Command::ExpectClipboard && bare)
+                ReadClipboardLines(lines, i, step, problem, lineNumber);
         }
-        // The expected clipboard lines: every following line that is one text.
-        LineReader arguments(lines[i]);
-        arguments.Word();
-        if (problem.empty() && step.command == Command::ExpectClipboard && arguments.AtEnd()) {
-            bool first = true;
-            while (i + 1 < lines.size()) {
-                LineReader marker(lines[i + 1]);
-                if (marker.Word() == "..." && marker.AtEnd()) {
-                    // Whatever follows the lines given is not compared.
-                    if (!first) {
-                        step.prefixOnly = true;
-                        step.text += "\r\n";
-                        ++i;
-                    }
-                    break;
-                }
-                LineReader next(lines[i + 1]);
-                if (!next.StartsText())
-                    break;
-                std::string piece;
-                if (!next.Text(piece, problem)) {
-                    lineNumber = static_cast<int>(i) + 2;
-                    break;
-                }
-                step.text += first ? "" : "\r\n";
-                step.text += piece;
-                first = false;
-                ++i;
-            }
-            if (problem.empty() && first)
-                problem = "expect-clipboard wants a text or quoted lines after it";
-        }
-        if (problem.empty()) {
-            Placement placement = PlacementOf(step.command);
-            if (inDialog && placement == Placement::BetweenOpenings)
-                problem = word + " cannot stand inside an opening; close the dialog with esc first";
-            else if (!inDialog && placement == Placement::InShowing)
-                problem = word + " needs an open dialog (after open, before esc)";
-        }
+        if (problem.empty())
+            problem = PlacementProblem(word, step.command, inDialog);
         if (!problem.empty()) {
             error = "line " + std::to_string(lineNumber) + ": " + problem;
             return false;

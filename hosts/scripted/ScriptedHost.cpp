@@ -334,6 +334,53 @@ int ZV_STDCALL HostCopyToClipboard(const char *data)
     return 1;
 }
 
+// expect-clipboard: exactly one copy since the last clipboard check, with
+// the text wanted (or beginning with it).
+void CheckClipboard(const Step &step)
+{
+    std::size_t calls = Host.clipboard.size();
+    if (CheckNumber(static_cast<long long>(calls), 1, "CopyToClipboard calls since the last check")) {
+        const std::string &copied = Host.clipboard[0];
+        if (step.prefixOnly)
+            Check(copied.compare(0, step.text.size(), step.text) == 0, "clipboard", QuoteText(step.text) + " and more",
+                  QuoteText(copied));
+        else
+            CheckText(copied, step.text, "clipboard");
+    }
+    Host.clipboard.clear();
+}
+
+void TakeSnapshot()
+{
+    Host.snapshot.clear();
+    for (int i = 0; i < ConverterItemCount; ++i)
+        Host.snapshot.push_back(StateOf(i));
+}
+
+// expect-unchanged: every item as the snapshot has it, but those excepted.
+void CheckUnchanged(const std::vector<int> &excepted)
+{
+    if (!Check(!Host.snapshot.empty(), "expect-unchanged", "a snapshot taken before", "none"))
+        return;
+    for (int i = 0; i < ConverterItemCount; ++i) {
+        bool skipped = false;
+        for (int index : excepted)
+            skipped = skipped || index == i;
+        if (skipped)
+            continue;
+        const ItemState &before = Host.snapshot[static_cast<std::size_t>(i)];
+        ItemState now = StateOf(i);
+        Check(now == before, ItemName(i), DescribeState(before), DescribeState(now));
+    }
+}
+
+void DumpItems()
+{
+    for (int i = 0; i < ConverterItemCount; ++i)
+        std::fprintf(stderr, "%s: %2d %-8s %s\n", Where().c_str(), i, ItemName(i).c_str(),
+                     DescribeState(StateOf(i)).c_str());
+}
+
 // Plays one step that neither opens nor closes the dialog.
 void PlayStep(const Step &step)
 {
@@ -367,19 +414,9 @@ void PlayStep(const Step &step)
     case Command::ExpectLayout:
         CheckLayout();
         break;
-    case Command::ExpectClipboard: {
-        std::size_t calls = Host.clipboard.size();
-        if (CheckNumber(static_cast<long long>(calls), 1, "CopyToClipboard calls since the last check")) {
-            const std::string &copied = Host.clipboard[0];
-            if (step.prefixOnly)
-                Check(copied.compare(0, step.text.size(), step.text) == 0, "clipboard",
-                      QuoteText(step.text) + " and more", QuoteText(copied));
-            else
-                CheckText(copied, step.text, "clipboard");
-        }
-        Host.clipboard.clear();
+    case Command::ExpectClipboard:
+        CheckClipboard(step);
         break;
-    }
     case Command::ExpectNoClipboard:
         CheckNumber(static_cast<long long>(Host.clipboard.size()), 0, "CopyToClipboard calls since the last check");
         Host.clipboard.clear();
@@ -388,27 +425,13 @@ void PlayStep(const Step &step)
         CheckPluginInfo(&step.text);
         break;
     case Command::Snapshot:
-        Host.snapshot.clear();
-        for (int i = 0; i < ConverterItemCount; ++i)
-            Host.snapshot.push_back(StateOf(i));
+        TakeSnapshot();
         break;
     case Command::ExpectUnchanged:
-        if (!Check(!Host.snapshot.empty(), "expect-unchanged", "a snapshot taken before", "none"))
-            break;
-        for (int i = 0; i < ConverterItemCount; ++i) {
-            bool excepted = false;
-            for (int index : step.items)
-                excepted = excepted || index == i;
-            ItemState now = StateOf(i);
-            if (!excepted)
-                Check(now == Host.snapshot[static_cast<std::size_t>(i)], ItemName(i),
-                      DescribeState(Host.snapshot[static_cast<std::size_t>(i)]), DescribeState(now));
-        }
+        CheckUnchanged(step.items);
         break;
     case Command::Dump:
-        for (int i = 0; i < ConverterItemCount; ++i)
-            std::fprintf(stderr, "%s: %2d %-8s %s\n", Where().c_str(), i, ItemName(i).c_str(),
-                         DescribeState(StateOf(i)).c_str());
+        DumpItems();
         break;
     case Command::Open:
     case Command::Esc:
