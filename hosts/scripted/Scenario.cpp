@@ -303,8 +303,17 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
                 return false;
         }
         break;
-    case Command::Esc:
     case Command::ExpectLayout:
+        if (!reader.AtEnd()) {
+            step.items.resize(1);
+            if (reader.Word() != "except" || !reader.Item(step.items[0], error) || reader.Word() != "flags" ||
+                !reader.Integer(step.number, error)) {
+                error = "expect-layout takes nothing or \"except <item> flags <number>\"";
+                return false;
+            }
+        }
+        break;
+    case Command::Esc:
     case Command::ExpectNoClipboard:
     case Command::Snapshot:
     case Command::Dump:

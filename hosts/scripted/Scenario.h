@@ -15,7 +15,7 @@ enum class Command {
     ExpectShape,       // expect-shape <item> <pattern>
     ExpectSame,        // expect-same <item> <item>
     ExpectFocus,       // expect-focus <item>
-    ExpectLayout,      // expect-layout
+    ExpectLayout,      // expect-layout [except <item> flags <number>]
     ExpectClipboard,   // expect-clipboard [<text>], or quoted lines and an optional ...
     ExpectNoClipboard, // expect-no-clipboard
     ExpectMenu,        // expect-menu <text>
@@ -29,7 +29,8 @@ struct Step {
     Command command = Command::Dump;
     std::vector<int> items;   // item indices, in the order written
     std::string text;         // the text or pattern argument
-    int number = 0;           // open: where from; enter/press: the index returned
+    int number = 0;           // open: where from; enter/press: the index returned;
+                              // expect-layout: the flags wanted of items[0]
     bool prefixOnly = false;  // expect-clipboard: the text may be followed by more
 };
 

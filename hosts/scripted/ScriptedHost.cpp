@@ -226,7 +226,9 @@ const ExpectedItem ConverterLayout[ConverterItemCount] = {
     {DI_TEXT, 3, 11, 3, 0, NoMask, DIF_SETCOLOR | 0x7C, nullptr},
 };
 
-void CheckLayout()
+// Checks every item against ConverterLayout; the item at index flagged (-1:
+// none) is wanted with the flags given instead of the table's.
+void CheckLayout(int flagged, ZvDword flaggedFlags)
 {
     const char *dateMask = nullptr;
     const char *timeMask = nullptr;
@@ -240,7 +242,7 @@ void CheckLayout()
         CheckNumber(item.X2, want.x2, name + " X2");
         CheckNumber(item.Y2, i == 0 ? DialogHeight - 1 : 0, name + " Y2");
         CheckNumber(item.Focus, want.focus, name + " Focus");
-        CheckNumber(item.Flags, want.flags, name + " Flags");
+        CheckNumber(item.Flags, i == flagged ? flaggedFlags : want.flags, name + " Flags");
         CheckNumber(item.DefaultButton, 0, name + " DefaultButton");
         if (want.text != nullptr)
             CheckText(DataText(item), want.text, name + " text");
@@ -412,7 +414,7 @@ void PlayStep(const Step &step)
             CheckNumber(Host.items[i].Focus, i == first ? 1 : 0, ItemName(i) + " Focus");
         break;
     case Command::ExpectLayout:
-        CheckLayout();
+        CheckLayout(step.items.empty() ? -1 : first, static_cast<ZvDword>(step.number));
         break;
     case Command::ExpectClipboard:
         CheckClipboard(step);
