@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DecimalSeparatorFixture.h"
 #include "engine/Recalculate.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
@@ -38,12 +39,11 @@ inline int FixtureCopyToClipboard(const char *text) {
 
 class ConverterTest : public ::testing::Test {
 protected:
+    ScopedDecimalSeparator separator{'.'};  // tests may switch it
     FarDialogItem items[ConverterItemCount]{};
     double utcOffsetDays = 0.125;
 
     void SetUp() override {
-        savedSeparator = DecimalSeparator;
-        DecimalSeparator = '.';
         SunspotTable.count = 0;
         FixtureNowDate = "05.01. 2000";
         FixtureNowTime = "07:05";
@@ -68,8 +68,6 @@ protected:
             Set(entry.index, entry.text);
         }
     }
-
-    void TearDown() override { DecimalSeparator = savedSeparator; }
 
     ConverterContext Context() {
         return ConverterContext{items, utcOffsetDays, FixtureSavedDate, FixtureSavedTime, FixtureCaptureNow,
@@ -97,7 +95,4 @@ protected:
         for (int i = 0; i < ConverterItemCount; ++i) texts.push_back(Text(i));
         return texts;
     }
-
-private:
-    char savedSeparator = '.';
 };

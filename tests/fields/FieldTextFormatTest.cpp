@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "mCalendar/mCalendar.h"
 
@@ -30,18 +31,8 @@ SYSTEMTIME MakeRecord(int year, int month, int day, int hour = 0, int minute = 0
     return record;
 }
 
-// Sets DecimalSeparator for one test and puts the module's value back.
-class WithSeparator : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = DecimalSeparator; }
-    void TearDown() override { DecimalSeparator = saved_; }
-
-private:
-    char saved_ = '.';
-};
-
-using FormatDecimalPoint = WithSeparator;
-using FormatDecimalComma = WithSeparator;
+using FormatDecimalPoint = DecimalSeparatorTest;
+using FormatDecimalComma = DecimalSeparatorTest;
 
 // ---- FormatDate, FormatTime ----------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "mCalendar/mCalendar.h"
 
@@ -35,18 +36,8 @@ private:
     std::size_t size_;
 };
 
-// Sets DecimalSeparator for one test and puts the module's value back.
-class WithSeparator : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = DecimalSeparator; }
-    void TearDown() override { DecimalSeparator = saved_; }
-
-private:
-    char saved_ = '.';
-};
-
-using ParseWithPoint = WithSeparator;
-using ParseWithComma = WithSeparator;
+using ParseWithPoint = DecimalSeparatorTest;
+using ParseWithComma = DecimalSeparatorTest;
 
 // Texts that no reader accepts.
 const std::string Malformed[] = {

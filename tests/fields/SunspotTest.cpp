@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 
@@ -126,10 +127,8 @@ TEST(SunspotTextTest, ReadErrorEndsTheReading) {
 
 // A decimal separator of the locale never changes the file's ".".
 TEST(SunspotTextTest, PointWhateverTheLocale) {
-    const char saved = DecimalSeparator;
-    DecimalSeparator = ',';
+    const ScopedDecimalSeparator comma(',');
     EXPECT_EQ(Read("1700 5.6\r\n1701 7,5\r\n"), (Records{{1700, 6}}));
-    DecimalSeparator = saved;
 }
 
 class SunspotLookupTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 #include "platform/Platform.h"
@@ -39,9 +40,9 @@ inline SYSTEMTIME Reading(int year, int month, int day, int hour, int minute, in
 
 class ShellTest : public ::testing::Test {
 protected:
+    ScopedDecimalSeparator separator{'.'};  // tests may switch it
+
     void SetUp() override {
-        savedSeparator = DecimalSeparator;
-        DecimalSeparator = '.';
         std::memset(&HostInfo, 0, sizeof HostInfo);
         std::memset(&HostFunctions, 0, sizeof HostFunctions);
         std::memset(ConverterItems, 0, sizeof ConverterItems);
@@ -61,12 +62,8 @@ protected:
     void TearDown() override {
         ReadUtcClock = SystemUtcClock;
         ReadLocalClock = SystemLocalClock;
-        DecimalSeparator = savedSeparator;
         SunspotTable.count = 0;
     }
 
     static std::string Text(int index) { return std::string(ItemText(ConverterItems[index])); }
-
-private:
-    char savedSeparator = '.';
 };
