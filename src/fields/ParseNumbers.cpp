@@ -73,60 +73,25 @@ FpuControl EnterExtendedPrecision() { return 0; }
 void LeaveExtendedPrecision(FpuControl) {}
 #endif
 
+// The syntax of a typed real: blanks around it, the locale's separator, a
+// digit or the separator before any exponent, whose digits may be missing.
+DecimalSyntax FieldRealSyntax() {
+    return DecimalSyntax{DecimalSeparator, true, true, false, ExponentStop, ExponentPastLimit::Fails};
+}
+
 // The body of ParseReal without the FPU setting. Returns false on failure.
 bool ReadReal(std::string_view text, long double &value) {
-    const char *cursor = text.data();
-    const char *const end = cursor + text.size();
-
-    // Leading blanks (code 32 only), then an optional sign.
-    while (cursor < end && *cursor == ' ') ++cursor;
-    bool negative = false;
-    if (cursor < end && (*cursor == '+' || *cursor == '-')) {
-        negative = *cursor == '-';
-        ++cursor;
-    }
-
-    // Digits, optionally the separator and more digits; at least one of these.
-    long double mantissa = 0;
-    long long fractionDigits = 0;
-    const char *const numberStart = cursor;
-    while (cursor < end && IsDecimalDigit(*cursor)) mantissa = mantissa * 10 + (*cursor++ - '0');
-    if (cursor < end && *cursor == DecimalSeparator) {
-        ++cursor;
-        while (cursor < end && IsDecimalDigit(*cursor)) {
-            mantissa = mantissa * 10 + (*cursor++ - '0');
-            ++fractionDigits;
-        }
-    }
-    if (cursor == numberStart) return false;
-
-    // Optional exponent; its digits may be missing (exponent 0).
-    int exponent = 0;  // [0, 4999]
-    if (cursor < end && (*cursor == 'e' || *cursor == 'E')) {
-        ++cursor;
-        bool negativeExponent = false;
-        if (cursor < end && (*cursor == '+' || *cursor == '-')) {
-            negativeExponent = *cursor == '-';
-            ++cursor;
-        }
-        while (cursor < end && IsDecimalDigit(*cursor) && exponent < ExponentStop)
-            exponent = exponent * 10 + (*cursor++ - '0');
-        if (cursor < end && IsDecimalDigit(*cursor)) return false;
-        if (negativeExponent) exponent = -exponent;
-    }
-
-    // Trailing blanks, and then the text must end.
-    while (cursor < end && *cursor == ' ') ++cursor;
-    if (cursor != end) return false;
+    DecimalNumber<long double> number{};
+    if (!ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number)) return false;
 
     // Overflow while accumulating (only a text of thousands of digits) fails.
-    if (!std::isfinite(mantissa)) return false;
+    if (!std::isfinite(number.mantissa)) return false;
     long double result = 0;
-    if (mantissa != 0) {
-        result = ScaleByPowerOfTen(mantissa, exponent - fractionDigits);
+    if (number.mantissa != 0) {
+        result = ScaleByPowerOfTen(number.mantissa, number.exponent - number.fractionDigits);
         if (!std::isfinite(result)) return false;
     }
-    value = negative ? -result : result;
+    value = number.negative ? -result : result;
     return true;
 }
 

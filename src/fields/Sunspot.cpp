@@ -122,41 +122,23 @@ double DoublePowerOfTen(int exponent) {
                                                : std::pow(10.0, exponent);
 }
 
+// The syntax of a value token: no blanks (a token has none), always ".",
+// at least one digit after "e"; an exponent of any length saturates far
+// beyond any finite double.
+constexpr DecimalSyntax ValueTokenSyntax = {'.', false, false, true, 100000, ExponentPastLimit::Saturates};
+
 // Returns true and sets value when token reads as a value: an optional sign
 // that does not end the token, digits with an optional "." (any part may be
 // missing: "." is 0), and an optional exponent with at least one digit. The
-// decimal point is always ".", whatever the locale.
+// decimal point is always ".", whatever the locale. The digits accumulate in
+// a double and are scaled by one double power of ten.
 bool ReadValueToken(std::string_view token, double &value) {
-    constexpr int exponentCap = 100000;  // far beyond any finite double
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        if (++i == token.size()) return false;
-    }
-    // Digits accumulated one by one; those after the point scale down.
-    double digits = 0;
-    int fractionDigits = 0;
-    for (; i < token.size() && IsDecimalDigit(token[i]); ++i) digits = digits * 10 + (token[i] - '0');
-    if (i < token.size() && token[i] == '.') {
-        for (++i; i < token.size() && IsDecimalDigit(token[i]); ++i) {
-            digits = digits * 10 + (token[i] - '0');
-            if (fractionDigits < exponentCap) ++fractionDigits;
-        }
-    }
-    int exponent = 0;
-    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-        bool negativeExponent = false;
-        if (++i < token.size() && (token[i] == '+' || token[i] == '-')) negativeExponent = token[i++] == '-';
-        if (i == token.size() || !IsDecimalDigit(token[i])) return false;
-        for (; i < token.size() && IsDecimalDigit(token[i]); ++i)
-            exponent = std::min(exponent * 10 + (token[i] - '0'), exponentCap);
-        if (negativeExponent) exponent = -exponent;
-    }
-    if (i != token.size()) return false;
-    int scale = exponent - fractionDigits;
-    value = scale >= 0 ? digits * DoublePowerOfTen(scale) : digits / DoublePowerOfTen(-scale);
-    if (negative) value = -value;
+    DecimalNumber<double> number{};
+    if (!ScanDecimal(token.data(), token.data() + token.size(), ValueTokenSyntax, number)) return false;
+    // A token has at most ValueTokenLimit characters: the scale fits an int.
+    const int scale = number.exponent - static_cast<int>(number.fractionDigits);
+    value = scale >= 0 ? number.mantissa * DoublePowerOfTen(scale) : number.mantissa / DoublePowerOfTen(-scale);
+    if (number.negative) value = -value;
     return true;
 }
 

@@ -1,6 +1,6 @@
-// Character tests and powers of ten shared by the field readers
-// (FieldText.cpp, ParseNumbers.cpp) and the "yearly.plt" reader
-// (Sunspot.cpp). Internal to the fields layer.
+// Character tests, the decimal-number scanner and powers of ten shared by
+// the field readers (FieldText.cpp, ParseNumbers.cpp) and the "yearly.plt"
+// reader (Sunspot.cpp). Internal to the fields layer.
 #pragma once
 
 #include <limits>
@@ -20,6 +20,94 @@ constexpr bool IsBlankCode(int code) { return code >= 0 && code <= LastBlankCode
 constexpr bool IsBlankOrControl(char c) { return IsBlankCode(static_cast<unsigned char>(c)); }
 
 constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ---- Decimal numbers ---------------------------------------------------------
+
+// What a digit left over does once the exponent has reached its limit.
+enum class ExponentPastLimit {
+    Fails,      // the text fails: the field reader's "1e5000"
+    Saturates,  // the exponent stays at the limit
+};
+
+// What differs between the readers of decimal numbers; everything else is
+// one syntax: an optional "+" or "-" that does not end the text, digits,
+// optionally the separator and more digits, optionally "e" or "E" with an
+// optional sign and digits.
+struct DecimalSyntax {
+    char separator;              // the decimal separator
+    bool blanksAround;           // blanks (code 32 only) may stand before and after
+    bool mantissaRequired;       // a digit or the separator must stand before the exponent
+    bool exponentDigitsRequired; // otherwise "1e" and "1e+" read as exponent 0
+    int exponentLimit;           // the exponent's digits are read while below this (Fails)
+                                 // or held at it (Saturates)
+    ExponentPastLimit pastLimit;
+};
+
+// A scanned number, not yet scaled: sign * mantissa * 10^(exponent - fractionDigits).
+template <typename Real>
+struct DecimalNumber {
+    bool negative;
+    Real mantissa;             // the digits accumulated one by one: value * 10 + digit
+    long long fractionDigits;  // [0, text length]: digits after the separator
+    int exponent;              // magnitude at most 10 * exponentLimit + 9
+};
+
+// Returns true and fills number when [cursor, end) is exactly one number of
+// syntax; returns false, number untouched, otherwise. Real is the type the
+// digits accumulate in (long double for the fields, double for the file).
+// With the fields' syntax "  -12.5e1 " gives {negative, 125, 1, 1}.
+template <typename Real>
+bool ScanDecimal(const char *cursor, const char *const end, const DecimalSyntax &syntax,
+                 DecimalNumber<Real> &number) {
+    DecimalNumber<Real> scanned{false, 0, 0, 0};
+
+    // Leading blanks, then an optional sign that must not end the text.
+    if (syntax.blanksAround)
+        while (cursor < end && *cursor == ' ') ++cursor;
+    if (cursor < end && (*cursor == '+' || *cursor == '-')) {
+        scanned.negative = *cursor == '-';
+        if (++cursor == end) return false;
+    }
+
+    // Digits, optionally the separator and more digits.
+    const char *const mantissaStart = cursor;
+    while (cursor < end && IsDecimalDigit(*cursor)) scanned.mantissa = scanned.mantissa * 10 + (*cursor++ - '0');
+    if (cursor < end && *cursor == syntax.separator) {
+        ++cursor;
+        while (cursor < end && IsDecimalDigit(*cursor)) {
+            scanned.mantissa = scanned.mantissa * 10 + (*cursor++ - '0');
+            ++scanned.fractionDigits;
+        }
+    }
+    if (syntax.mantissaRequired && cursor == mantissaStart) return false;
+
+    // Optional exponent, its magnitude read up to the limit.
+    if (cursor < end && (*cursor == 'e' || *cursor == 'E')) {
+        ++cursor;
+        bool negativeExponent = false;
+        if (cursor < end && (*cursor == '+' || *cursor == '-')) negativeExponent = *cursor++ == '-';
+        if (syntax.exponentDigitsRequired && (cursor == end || !IsDecimalDigit(*cursor))) return false;
+        int exponent = 0;  // [0, 10 * exponentLimit + 9]
+        if (syntax.pastLimit == ExponentPastLimit::Fails) {
+            while (cursor < end && IsDecimalDigit(*cursor) && exponent < syntax.exponentLimit)
+                exponent = exponent * 10 + (*cursor++ - '0');
+            if (cursor < end && IsDecimalDigit(*cursor)) return false;
+        } else {
+            for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) {
+                exponent = exponent * 10 + (*cursor - '0');
+                if (exponent > syntax.exponentLimit) exponent = syntax.exponentLimit;
+            }
+        }
+        scanned.exponent = negativeExponent ? -exponent : exponent;
+    }
+
+    // Trailing blanks, and then the text must end.
+    if (syntax.blanksAround)
+        while (cursor < end && *cursor == ' ') ++cursor;
+    if (cursor != end) return false;
+    number = scanned;
+    return true;
+}
 
 // ---- Powers of ten -----------------------------------------------------------
 
