@@ -74,6 +74,28 @@ inline int PeekByte(ByteStream &stream) {
 
 void TakeByte(ByteStream &stream) { ++stream.position; }
 
+// The byte-order mark that a text editor may put first when it saves the
+// file as UTF-8.
+constexpr unsigned char Utf8Mark[] = {0xEF, 0xBB, 0xBF};
+
+// Skips the UTF-8 mark when the data starts with it; a mark anywhere else is
+// data as any other bytes. Reads until the buffer holds as many bytes as the
+// mark, or the data ends first, so that a source handing out its bytes a few
+// at a time is judged on the same bytes.
+void SkipUtf8Mark(ByteStream &stream) {
+    while (stream.filled < sizeof Utf8Mark && !stream.ended && !stream.failed) {
+        const std::size_t room = sizeof stream.buffer - stream.filled;
+        long count = stream.read(stream.source, stream.buffer + stream.filled, room);
+        if (count <= 0 || static_cast<std::size_t>(count) > room) {
+            (count == 0 ? stream.ended : stream.failed) = true;
+            break;
+        }
+        stream.filled += static_cast<std::size_t>(count);
+    }
+    if (stream.filled >= sizeof Utf8Mark && std::memcmp(stream.buffer, Utf8Mark, sizeof Utf8Mark) == 0)
+        stream.position = sizeof Utf8Mark;
+}
+
 // Blanks are the codes 0 to 32, line ends and control characters included.
 void SkipBlanks(ByteStream &stream) {
     while (IsBlankCode(PeekByte(stream))) TakeByte(stream);
@@ -233,6 +255,7 @@ void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *sou
     stream.filled = 0;
     stream.ended = false;
     stream.failed = false;
+    SkipUtf8Mark(stream);
     // Stops at the end of the data, at the first failing record, or when
     // every slot is filled: the rest of a long file is never read.
     while (table.count < SunspotSlots) {

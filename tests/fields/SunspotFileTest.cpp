@@ -134,6 +134,15 @@ TEST_F(SunspotFileTest, FileReadsAsTheSameTextInMemory) {
     }
 }
 
+// A file saved by a text editor as UTF-8 starts with the mark EF BB BF.
+TEST_F(SunspotFileTest, FileWithAUtf8MarkReadsWhole) {
+    Write("\xEF\xBB\xBF" "1700 5.0\r\n1701 11.0\r\n1702 16.0\r\n");
+    LoadSunspotTable(module.c_str());
+    EXPECT_EQ(SunspotTable.count, 3);
+    EXPECT_EQ(LookupSunspot(1700), 5);
+    EXPECT_EQ(LookupSunspot(1702), 16);
+}
+
 // A bad record closes the file too: it can be removed and written again.
 TEST_F(SunspotFileTest, FileIsClosedAfterABadRecord) {
     Write("1700 5.0\r\n1701 x\r\n");

@@ -84,16 +84,18 @@ TEST(SunspotTextTest, StopsAfterTheLastSlot) {
     EXPECT_EQ(records.back(), std::make_pair(2999, 2999 % 200));
 }
 
-// A source that hands out its text in pieces of a few bytes, then fails.
-struct FailingSource {
+// A source that hands out its text in pieces of a few bytes, then gives
+// atEnd: 0 for the end of the data, -1 for a read error.
+struct PieceSource {
     std::string text;
     std::size_t position;
     std::size_t piece;
+    long atEnd;
 };
 
 long ReadPieces(void *source, void *buffer, std::size_t size) {
-    auto &pieces = *static_cast<FailingSource *>(source);
-    if (pieces.position == pieces.text.size()) return -1;
+    auto &pieces = *static_cast<PieceSource *>(source);
+    if (pieces.position == pieces.text.size()) return pieces.atEnd;
     std::size_t count = std::min({size, pieces.piece, pieces.text.size() - pieces.position});
     std::memcpy(buffer, pieces.text.data() + pieces.position, count);
     pieces.position += count;
@@ -115,7 +117,42 @@ TEST(SunspotTextTest, ReadErrorEndsTheReading) {
     };
     for (const Case &c : cases) {
         for (std::size_t piece : {1u, 3u, 4096u}) {
-            FailingSource source{c.text, 0, piece};
+            PieceSource source{c.text, 0, piece, -1};
+            static SunspotRecords table;
+            ReadSunspotRecords(table, ReadPieces, &source);
+            Records records;
+            for (int i = 0; i < table.count; ++i) records.emplace_back(table.slots[i].year, table.slots[i].value);
+            EXPECT_EQ(records, c.records) << c.text << " in pieces of " << piece;
+        }
+    }
+}
+
+// A text editor saving as UTF-8 may put the mark EF BB BF first: skipped
+// there, and only there, however the source hands out the first bytes.
+TEST(SunspotTextTest, Utf8MarkSkippedOnlyAtTheStart) {
+    struct Case {
+        const char *text;
+        Records records;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF" "1700 5\r\n1701 11\r\n", {{1700, 5}, {1701, 11}}},
+        {"\xEF\xBB\xBF" "1700 5", {{1700, 5}}},
+        {"\xEF\xBB\xBF" "\r\n 1700 5\r\n", {{1700, 5}}},  // blanks may follow the mark
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF" "\x1A" "1700 5\r\n", {}},  // a Ctrl-Z right after it still ends the data
+        // Anywhere else the mark is data, as before: a token that is no number.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "1700 5\r\n", {}},  // a second mark
+        {" \xEF\xBB\xBF" "1700 5\r\n", {}},              // after a blank
+        {"1700 5\r\n\xEF\xBB\xBF" "1701 11\r\n", {{1700, 5}}},
+        {"1700 \xEF\xBB\xBF" "5\r\n", {}},
+        {"\xEF\xBB" "1700 5\r\n", {}},  // the first two bytes of a mark
+        {"\xEF", {}},
+        {"\xBB\xBF" "1700 5\r\n", {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Read(c.text), c.records) << c.text;
+        for (std::size_t piece : {1u, 2u}) {
+            PieceSource source{c.text, 0, piece, 0};
             static SunspotRecords table;
             ReadSunspotRecords(table, ReadPieces, &source);
             Records records;
