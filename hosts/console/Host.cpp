@@ -9,6 +9,7 @@
 #include "CodePage.h"
 #include "DialogView.h"
 #include "Messages.h"
+#include "StartupRecords.h"
 #include "Terminal.h"
 
 namespace {
@@ -19,15 +20,14 @@ constexpr std::size_t ClipboardTextLimit = 1 << 20;
 constexpr int OpenFromPluginsMenu = 1;
 
 FrameMode Mode = FrameMode::Interactive;
-PluginStartupInfo StartupInfo;
-FarStandardFunctions StandardFunctions;
+StartupRecords Records;
 std::wstring Status;
 std::string Failure;
 bool InDialog = false;
 
 // The number the module passes back with each call: the address of the
 // host's record for it.
-std::intptr_t ModuleNumber() { return reinterpret_cast<std::intptr_t>(&StartupInfo); }
+std::intptr_t ModuleNumber() { return reinterpret_cast<std::intptr_t>(&Records.startup); }
 
 // Keeps the first failure. Called from the callbacks, so nothing escapes:
 // without memory for the text, a short one that needs none stands in.
@@ -126,19 +126,15 @@ int ZV_STDCALL HostCopyToClipboard(const char *data) {
 void SetFrameMode(FrameMode mode) { Mode = mode; }
 
 void StartModule(const LoadedModule &module) {
-    std::memset(&StartupInfo, 0, sizeof StartupInfo);
-    std::memset(&StandardFunctions, 0, sizeof StandardFunctions);
-    StandardFunctions.StructSize = sizeof StandardFunctions;
-    StandardFunctions.CopyToClipboard = HostCopyToClipboard;
-    StartupInfo.StructSize = sizeof StartupInfo;
+    HostCallbacks callbacks;
+    callbacks.dialog = HostDialog;
+    callbacks.getMsg = HostGetMsg;
+    callbacks.copyToClipboard = HostCopyToClipboard;
+    // FindModule gives only paths that fit ModuleName.
+    FillStartupRecords(Records, module.path, ModuleNumber(), callbacks);
     Failure.clear();
-    std::strncpy(StartupInfo.ModuleName, module.path.c_str(), ModuleNameSize - 1);
-    StartupInfo.ModuleNumber = ModuleNumber();
-    StartupInfo.Dialog = HostDialog;
-    StartupInfo.GetMsg = HostGetMsg;
-    StartupInfo.FSF = &StandardFunctions;
     SetMessageModule(module.path);
-    module.setStartupInfo(&StartupInfo);
+    module.setStartupInfo(&Records.startup);
 }
 
 std::vector<std::string> ModuleMenuEntries(const LoadedModule &module) {

@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "ModuleLibrary.h"
+#include "ModuleLoader.h"
 #include "Scenario.h"
+#include "StartupRecords.h"
 #include "plugin/ConverterItemMap.h"
 #include "plugin/PluginApi.h"
 
@@ -46,8 +47,7 @@ struct HostState {
     // Module and records.
     GETPLUGININFO getPluginInfo = nullptr;
     OPENPLUGIN openPlugin = nullptr;
-    PluginStartupInfo startup{};
-    FarStandardFunctions functions{};
+    StartupRecords records{};
     std::vector<std::string> messages;  // the language file's messages, message 0 first
     int getMessageCalls = 0;
 
@@ -587,12 +587,6 @@ bool LoadLanguageFile(const std::string &path, std::vector<std::string> &message
     return true;
 }
 
-template <typename Function>
-Function ModuleExport(ModuleLibrary *library, const char *name)
-{
-    return reinterpret_cast<Function>(FindModuleExport(library, name));
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -623,44 +617,33 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    ModuleLibrary *library = LoadModuleLibrary(modulePath.c_str(), error);
-    if (library == nullptr) {
-        std::fprintf(stderr, "%s: %s\n", modulePath.c_str(), error.c_str());
+    LoadedModule module;
+    if (!LoadModule(modulePath, module, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    auto setStartupInfo = ModuleExport<SETSTARTUPINFO>(library, "SetStartupInfo");
-    Host.getPluginInfo = ModuleExport<GETPLUGININFO>(library, "GetPluginInfo");
-    Host.openPlugin = ModuleExport<OPENPLUGIN>(library, "OpenPlugin");
-    if (setStartupInfo == nullptr || Host.getPluginInfo == nullptr || Host.openPlugin == nullptr) {
-        std::fprintf(stderr, "%s: want the exports SetStartupInfo, GetPluginInfo and OpenPlugin\n",
-                     modulePath.c_str());
-        return 2;
-    }
+    Host.getPluginInfo = module.getPluginInfo;
+    Host.openPlugin = module.openPlugin;
 
     // The startup record: our callbacks, traps in every other function slot.
-    FarStandardFunctions &functions = Host.functions;
-    functions.StructSize = static_cast<int>(sizeof(FarStandardFunctions));
+    HostCallbacks callbacks;
+    callbacks.dialog = &HostDialog;
+    callbacks.getMsg = &HostGetMsg;
+    callbacks.copyToClipboard = &HostCopyToClipboard;
+    FillStartupRecords(Host.records, modulePath, HostModuleNumber, callbacks);
+    FarStandardFunctions &functions = Host.records.functions;
     FillTraps<0>(functions.Unused1, true);
-    functions.CopyToClipboard = &HostCopyToClipboard;
     FillTraps<42>(functions.Unused2, true);
-
-    PluginStartupInfo &startup = Host.startup;
-    startup.StructSize = static_cast<int>(sizeof(PluginStartupInfo));
-    std::memcpy(startup.ModuleName, modulePath.c_str(), modulePath.size() + 1);
-    startup.ModuleNumber = HostModuleNumber;
-    startup.RootKey = nullptr;
+    PluginStartupInfo &startup = Host.records.startup;
     startup.Menu = &UnusedStartupFunction<1>;
-    startup.Dialog = &HostDialog;
     startup.Message = &UnusedStartupFunction<3>;
-    startup.GetMsg = &HostGetMsg;
     FillTraps<5>(startup.Unused1, false);
-    startup.FSF = &functions;
 
-    setStartupInfo(&startup);
+    module.setStartupInfo(&startup);
     CheckPluginInfo(nullptr);
     PlayScenario();
 
-    UnloadModuleLibrary(library);
+    UnloadModule(module);
     if (Host.failures > 0) {
         std::fprintf(stderr, "%s: %d of %d checks failed\n", argv[2], Host.failures, Host.checks);
         return 1;
