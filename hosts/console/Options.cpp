@@ -41,8 +41,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
 
 const char *UsageText() {
     return "Usage: zentrovel [OPTION]...\n"
+           "  or:  zentrovel convert [OPTION]... [VALUE]...\n"
            "Opens the Zentrovel date converter in the terminal: a host that loads the\n"
            "converter module as the file manager does and shows its dialog.\n"
+           "`zentrovel convert` converts lists of instants for scripts, with no terminal\n"
+           "(see zentrovel convert --help).\n"
            "\n"
            "  --module PATH             load the module from PATH (the file, or its folder);\n"
            "                            by default Zentrovel.so beside this program, or in\n"

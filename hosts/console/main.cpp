@@ -6,12 +6,14 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "Clipboard.h"
 #include "CodePage.h"
+#include "ConvertCommand.h"
 #include "Host.h"
 #include "Menu.h"
 #include "Messages.h"
@@ -70,9 +72,26 @@ int Run(const Options &options) {
     return 0;
 }
 
+// The subcommands: `zentrovel NAME ...` runs the row's function with
+// argv[0] = NAME. One row per subcommand.
+struct Subcommand {
+    const char *name;
+    int (*run)(int argc, char **argv);
+};
+
+const Subcommand Subcommands[] = {
+    {"convert", RunConvert},
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc >= 2) {
+        for (const Subcommand &subcommand : Subcommands) {
+            if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 1, argv + 1);
+        }
+    }
+
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

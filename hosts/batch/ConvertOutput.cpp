@@ -1,0 +1,286 @@
+#include "ConvertOutput.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "ModuleLibrary.h"
+
+namespace {
+
+struct NamedFormat {
+    const char *name;
+    OutputFormat format;
+};
+
+// One row per --format value.
+const NamedFormat OutputFormats[] = {
+    {"text", OutputFormat::Text},
+    {"tsv", OutputFormat::Tsv},
+    {"csv", OutputFormat::Csv},
+    {"json", OutputFormat::Json},
+};
+
+// Blanks and control characters, as the dialog pads its texts.
+bool IsPadding(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsPadding(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsPadding(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// "dd.mm.yyyyy" (the year in five columns) as ISO 8601 into out. Returns
+// false for a text of another shape, and for the years below -9999, whose
+// columns the dialog fills with "?".
+bool IsoDate(std::string_view date, char *out) {
+    if (date.size() != 11 || date[2] != '.' || date[5] != '.') return false;
+    std::string_view year = date.substr(6, 5);
+    std::size_t n = 0;
+    if (year[0] == ' ') {
+        year.remove_prefix(1);
+    } else if (year[0] == '-') {
+        out[n++] = '-';
+        year.remove_prefix(1);
+    } else {
+        out[n++] = '+';  // five digits: ISO 8601's expanded form carries a sign
+    }
+    for (char c : year) {
+        if (c < '0' || c > '9') return false;
+        out[n++] = c;
+    }
+    const char tail[] = {'-', date[3], date[4], '-', date[0], date[1]};
+    for (char c : tail) out[n++] = c;
+    out[n] = '\0';
+    return true;
+}
+
+Cell DateCell(std::string_view date, char *out) {
+    return IsoDate(date, out) ? Cell::Of(out) : Cell{};
+}
+
+// A number shown by the dialog, with "." for its separator.
+Cell NumberCell(std::string_view shown, char separator, char *out) {
+    std::string_view text = Trimmed(shown);
+    if (text.empty()) return {};
+    std::memcpy(out, text.data(), text.size());
+    if (separator != '.') {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (out[i] == separator) out[i] = '.';
+        }
+    }
+    return Cell::Of(std::string_view(out, text.size()));
+}
+
+Cell TextCell(std::string_view shown) {
+    std::string_view text = Trimmed(shown);
+    return text.empty() ? Cell{} : Cell::Of(text);
+}
+
+// "(Sat)" as "Sat".
+Cell WeekdayCell(std::string_view shown) {
+    std::string_view text = Trimmed(shown);
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trimmed(text.substr(1, text.size() - 2));
+    return text.empty() ? Cell{} : Cell::Of(text);
+}
+
+// ---- Formats -------------------------------------------------------------
+
+// TSV has no quoting: a tab or line break inside a value becomes a blank.
+void WriteTsvValue(std::string_view text, BlockWriter &out) {
+    if (text.find_first_of("\t\r\n") == std::string_view::npos) {
+        out.Append(text);
+        return;
+    }
+    for (char c : text) out.Append(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+}
+
+// RFC 4180: a value holding a comma, a quote or a line break is quoted, its
+// quotes doubled.
+void WriteCsvValue(std::string_view text, BlockWriter &out) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.Append(text);
+        return;
+    }
+    out.Append('"');
+    for (char c : text) {
+        if (c == '"') out.Append('"');
+        out.Append(c);
+    }
+    out.Append('"');
+}
+
+// The length of the UTF-8 sequence at text[at], or 0 when it is not one.
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
+    if (lead >= 0xF5 || length == 0 || at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; bytes
+// that are not UTF-8 are read as Latin-1, so that any input gives valid JSON.
+void WriteJsonString(std::string_view text, BlockWriter &out) {
+    static const char Hex[] = "0123456789abcdef";
+    out.Append('"');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out.Append('\\');
+            out.Append(static_cast<char>(c));
+        } else if (c < 0x20 || c == 0x7F) {
+            const char escape[] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 15]};
+            out.Append(std::string_view(escape, sizeof escape));
+        } else if (c < 0x80) {
+            out.Append(static_cast<char>(c));
+        } else if (std::size_t length = Utf8Length(text, i); length > 0) {
+            out.Append(text.substr(i, length));
+            i += length - 1;
+        } else {
+            out.Append(static_cast<char>(0xC0 | (c >> 6)));
+            out.Append(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    out.Append('"');
+}
+
+// True when text is a JSON number: -?digits(.digits)?, no leading zeros.
+bool IsJsonNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits || (text[digits] == '0' && i - digits > 1)) return false;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t fraction = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == fraction) return false;
+    }
+    return i == text.size();
+}
+
+}  // namespace
+
+bool ParseOutputFormat(std::string_view name, OutputFormat &format) {
+    for (const NamedFormat &row : OutputFormats) {
+        if (name == row.name) {
+            format = row.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<OutputColumn> &ConverterColumns() {
+    static const std::vector<OutputColumn> Columns = {
+        {"input", ValueKind::Text},
+        {"utc_date", ValueKind::Text},
+        {"utc_time", ValueKind::Text},
+        {"utc_weekday", ValueKind::Text},
+        {"local_date", ValueKind::Text},
+        {"local_time", ValueKind::Text},
+        {"local_weekday", ValueKind::Text},
+        {"julian_date", ValueKind::Text},
+        {"jd", ValueKind::Number},
+        {"carrington_rotation", ValueKind::Number},
+        {"cm_longitude", ValueKind::Number},
+        {"year", ValueKind::Number},
+        {"sunspot_number", ValueKind::Number},
+    };
+    return Columns;
+}
+
+void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input,
+                         ConverterValues &values) {
+    static_assert(sizeof values.cells / sizeof values.cells[0] == 13, "one cell per converter column");
+    Cell *cell = values.cells;
+    *cell++ = Cell::Of(input);
+    *cell++ = DateCell(showing.Text(ItemDateUTC), values.utcDate);
+    *cell++ = TextCell(showing.Text(ItemTimeUTC));
+    *cell++ = WeekdayCell(showing.Text(ItemDowUTC));
+    *cell++ = DateCell(showing.Text(ItemDateLoc), values.localDate);
+    *cell++ = TextCell(showing.Text(ItemTimeLoc));
+    *cell++ = WeekdayCell(showing.Text(ItemDowLoc));
+    *cell++ = DateCell(showing.Text(ItemDateJul), values.julianDate);
+    *cell++ = NumberCell(showing.Text(ItemJD), separator, values.jd);
+    *cell++ = NumberCell(showing.Text(ItemCarRot), separator, values.rotation);
+    *cell++ = TextCell(showing.Text(ItemCMLong));
+    *cell++ = NumberCell(showing.Text(ItemYear), separator, values.year);
+    std::string_view sunspot = Trimmed(showing.Text(ItemWolf));
+    *cell++ = sunspot == "NO DATA" ? Cell{} : TextCell(sunspot);
+}
+
+char SeparatorShown(const DialogShowing &showing) {
+    std::string_view jd = Trimmed(showing.Text(ItemJD));
+    if (jd.size() < 6) return '.';
+    char separator = jd[jd.size() - 5];
+    return separator >= '0' && separator <= '9' ? '.' : separator;
+}
+
+void BlockWriter::Flush() {
+    if (Stopped()) {
+        block.clear();
+        return;
+    }
+    if (!block.empty()) {
+        errno = 0;
+        std::size_t written = std::fwrite(block.data(), 1, block.size(), stream);
+        if (written != block.size() || std::fflush(stream) != 0) {
+            error = errno;
+            if (WriteFailedOnClosedPipe()) closedPipe = true;
+            else failed = true;
+        }
+    }
+    block.clear();
+}
+
+void WriteHeader(OutputFormat format, const std::vector<OutputColumn> &columns, BlockWriter &out) {
+    if (format != OutputFormat::Tsv && format != OutputFormat::Csv) return;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) out.Append(format == OutputFormat::Tsv ? '\t' : ',');
+        out.Append(columns[i].name);
+    }
+    out.Append('\n');
+}
+
+void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, const Cell *cells, BlockWriter &out) {
+    switch (format) {
+    case OutputFormat::Tsv:
+    case OutputFormat::Csv:
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) out.Append(format == OutputFormat::Tsv ? '\t' : ',');
+            if (cells[i].missing) continue;
+            if (format == OutputFormat::Tsv) WriteTsvValue(cells[i].text, out);
+            else WriteCsvValue(cells[i].text, out);
+        }
+        out.Append('\n');
+        break;
+    case OutputFormat::Json:
+        out.Append('{');
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) out.Append(',');
+            WriteJsonString(columns[i].name, out);
+            out.Append(':');
+            if (cells[i].missing) out.Append("null");
+            else if (columns[i].kind == ValueKind::Number && IsJsonNumber(cells[i].text)) out.Append(cells[i].text);
+            else WriteJsonString(cells[i].text, out);
+        }
+        out.Append("}\n");
+        break;
+    case OutputFormat::Text:
+        break;
+    }
+}
+
+void WriteTextBlock(std::string_view copied, bool first, BlockWriter &out) {
+    if (!first) out.Append('\n');
+    for (std::size_t start = 0; start < copied.size();) {
+        std::size_t end = copied.find("\r\n", start);
+        if (end == std::string_view::npos) end = copied.size();
+        out.Append(copied.substr(start, end - start));
+        out.Append('\n');
+        start = end == copied.size() ? end : end + 2;
+    }
+}

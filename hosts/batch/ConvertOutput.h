@@ -1,0 +1,94 @@
+// The output of `zentrovel convert`: the columns, the values of one row as
+// read from the dialog's items, and the writers of the four formats into a
+// block buffer that goes out in large writes.
+//
+// To add columns: append them to the list of ConverterColumns' caller
+// (ConvertCommand.cpp, OutputColumnsFor) and fill their cells after the
+// converter's, in the same order; the writers need nothing else.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DialogDriver.h"
+
+enum class OutputFormat { Text, Tsv, Csv, Json };
+
+// Returns true and sets format for "text", "tsv", "csv" or "json".
+bool ParseOutputFormat(std::string_view name, OutputFormat &format);
+
+enum class ValueKind { Text, Number };  // a JSON string, or a JSON number
+
+struct OutputColumn {
+    std::string name;
+    ValueKind kind;
+};
+
+// One value of a row: its text, or missing (empty in TSV and CSV, null in JSON).
+struct Cell {
+    std::string_view text;
+    bool missing = true;
+
+    static Cell Of(std::string_view value) { return {value, false}; }
+};
+
+// The converter's columns, in order: input, utc_date, utc_time, utc_weekday,
+// local_date, local_time, local_weekday, julian_date, jd,
+// carrington_rotation, cm_longitude, year, sunspot_number.
+const std::vector<OutputColumn> &ConverterColumns();
+
+// The converter's values of one instant, read from the items of a showing
+// after a successful recalculation. The cells point into the items and into
+// this record, so they stay valid until the next showing.
+struct ConverterValues {
+    char utcDate[16], localDate[16], julianDate[16];
+    char jd[DialogDataSize], rotation[DialogDataSize], year[DialogDataSize];
+    Cell cells[13];
+};
+
+// Fills values from the items: padding trimmed, dates as ISO 8601
+// ("2000-01-01", "-0044-03-15", "+12000-01-01"; missing for the years the
+// dialog shows as "?"), weekdays without their brackets, numbers with "."
+// for the dialog's separator, the sunspot number missing for " NO DATA".
+// `input` becomes the first cell.
+void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input,
+                         ConverterValues &values);
+
+// Returns the dialog's decimal separator as the Julian Day field shows it
+// ("%13.4f": the fifth character from the end), '.' when it cannot tell.
+char SeparatorShown(const DialogShowing &showing);
+
+// Output in blocks of 64 KiB: a closed pipe or a failed write stops all
+// further writing and is remembered.
+struct BlockWriter {
+    std::FILE *stream = nullptr;
+    std::string block;
+    bool closedPipe = false;  // the reader went away: end quietly
+    bool failed = false;      // any other write error
+    int error = 0;            // errno of the failure
+
+    void Append(std::string_view text) {
+        block.append(text);
+        if (block.size() >= BlockSize) Flush();
+    }
+    void Append(char c) {
+        block.push_back(c);
+        if (block.size() >= BlockSize) Flush();
+    }
+    bool Stopped() const { return closedPipe || failed; }
+    void Flush();
+
+    static constexpr std::size_t BlockSize = 1 << 16;
+};
+
+// The header line of tsv and csv; nothing for json and text.
+void WriteHeader(OutputFormat format, const std::vector<OutputColumn> &columns, BlockWriter &out);
+
+// One row in tsv, csv or json: cells in the order of columns.
+void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, const Cell *cells, BlockWriter &out);
+
+// One instant in text: the copy export's lines, LF line ends, a blank line
+// before every instant but the first.
+void WriteTextBlock(std::string_view copied, bool first, BlockWriter &out);

@@ -1,0 +1,44 @@
+// The inputs of `zentrovel convert` and the dialog texts they become. The
+// host only reshapes an input into the texts a user would type (the date
+// and time in the dialog's columns, a number with the dialog's decimal
+// separator); whether the value is a valid instant is the converter's to
+// say, through its message line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plugin/ConverterItemMap.h"
+
+enum class InputKind { JD, UTC, Local, Julian, CarRot, Year };
+
+// Returns true and sets kind for "jd", "utc", "local", "julian", "carrot"
+// or "year".
+bool ParseInputKind(std::string_view name, InputKind &kind);
+
+// The texts one input puts into the dialog: a date and a time (dateItem,
+// timeItem), or one number (numberItem), and the item confirmed with Enter.
+struct FieldInput {
+    int dateItem = -1;
+    int timeItem = -1;
+    char date[12] = {};  // "dd.mm.yyyyy": day, month and the year's five columns
+    char time[6] = {};   // "hh:mm"
+    int numberItem = -1;
+    std::string number;
+    int closeWith = -1;
+};
+
+// Turns one input (already trimmed of surrounding blanks) into the dialog's
+// texts. Dates: "dd.mm.yyyy" or "dd.mm. yyyy" as the dialog shows them, or
+// ISO 8601 "yyyy-mm-dd" with an optional sign and a fifth year digit, each
+// with an optional time "hh:mm" (after a blank, or after "T" in ISO), UTC
+// and Julian-calendar times with an optional trailing "Z". Numbers: written
+// with "." (or the dialog's own separator), given to the dialog with its
+// separator. Returns false with `error` set when the input cannot be put
+// into the fields, e.g. for "2000-01-01T12:00:30" (seconds do not fit the
+// minute field).
+bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input, std::string &error);
+
+// Returns the input quoted for a message: at most 40 characters, bytes
+// outside printable ASCII as \xNN.
+std::string QuoteInput(std::string_view text);
