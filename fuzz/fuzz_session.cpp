@@ -51,8 +51,14 @@ const char MenuText[] = "Zentrovel";
 
 SYSTEMTIME UtcReading;
 SYSTEMTIME LocalReading;
-void UtcClockForTest(SYSTEMTIME *reading) { *reading = UtcReading; }
-void LocalClockForTest(SYSTEMTIME *reading) { *reading = LocalReading; }
+
+}  // namespace
+
+// The clocks, linked in place of the platform's: the readings of this input.
+void ReadUtcClock(SYSTEMTIME *reading) { *reading = UtcReading; }
+void ReadLocalClock(SYSTEMTIME *reading) { *reading = LocalReading; }
+
+namespace {
 
 const char *ZV_STDCALL GetMsgForTest(std::intptr_t, int id) { return id == 0 ? MenuText : "?"; }
 
@@ -135,8 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         UtcReading = SYSTEMTIME{2024, 3, 5, 15, 10, 20, 30, 400};
         LocalReading = SYSTEMTIME{2024, 3, 5, 15, 13, 20, 30, 400};
     }
-    ReadUtcClock = UtcClockForTest;
-    ReadLocalClock = LocalClockForTest;
     ResetModule();
 
     // The host's records, each in a block of exactly its size.

@@ -9,16 +9,12 @@
 
 // ---- Clocks -------------------------------------------------------------
 
-// Fills a record with a clock reading to the millisecond.
-using ClockReading = void (*)(SYSTEMTIME *reading);
-
-// The UTC clock (GetSystemTime) and the local clock (GetLocalTime). Tests
-// point these at fixed readings; the defaults read the system clock.
-extern ClockReading ReadUtcClock;
-extern ClockReading ReadLocalClock;
-
-void SystemUtcClock(SYSTEMTIME *reading);
-void SystemLocalClock(SYSTEMTIME *reading);
+// Fill reading with the UTC clock (GetSystemTime) and the local clock
+// (GetLocalTime), to the millisecond. They live in ClockPosix.cpp and
+// ClockWin32.cpp, apart from the rest, so that a test program can link
+// clocks of its own in their place.
+void ReadUtcClock(SYSTEMTIME *reading);
+void ReadLocalClock(SYSTEMTIME *reading);
 
 // ---- Locale -------------------------------------------------------------
 

@@ -1,21 +1,10 @@
-// Win32 side of the platform layer: the system clocks, the locale of the
-// loading thread, and the ANSI file calls.
+// Win32 side of the platform layer: the locale of the loading thread and
+// the ANSI file calls.
 #include "platform/Platform.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-
-// ---- Clocks -------------------------------------------------------------
-// GetSystemTime and GetLocalTime are WINAPI (stdcall); ClockReading is a
-// plain function pointer, so each gets a wrapper of the converter's own.
-
-void SystemUtcClock(SYSTEMTIME *reading) { GetSystemTime(reading); }
-
-void SystemLocalClock(SYSTEMTIME *reading) { GetLocalTime(reading); }
-
-ClockReading ReadUtcClock = SystemUtcClock;
-ClockReading ReadLocalClock = SystemLocalClock;
 
 // ---- Locale -------------------------------------------------------------
 

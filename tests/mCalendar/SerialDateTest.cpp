@@ -10,7 +10,7 @@
 
 #include "mCalendar/mCalendar.h"
 #include "mCalendar/RecordFixture.h"
-#include "platform/Platform.h"
+#include "TestClocks.h"
 
 namespace {
 
@@ -166,10 +166,10 @@ protected:
     static SYSTEMTIME reading;
     static void FixedClock(SYSTEMTIME *out) { *out = reading; }
     void SetUp() override {
-        saved = ReadLocalClock;
-        ReadLocalClock = FixedClock;
+        saved = TestLocalClock;
+        TestLocalClock = FixedClock;
     }
-    void TearDown() override { ReadLocalClock = saved; }
+    void TearDown() override { TestLocalClock = saved; }
     ClockReading saved = nullptr;
 };
 

@@ -111,7 +111,7 @@ TEST_F(EntryPointsTest, SetStartupInfoSetsTheStateInOrder) {
         std::ofstream file(folder + "/yearly.plt", std::ios::binary);
         file << "1999 136.3\r\n2000 119.6\r\n";
     }
-    ReadUtcClock = ObservingUtcClock;
+    TestUtcClock = ObservingUtcClock;
     StateAtClockReading.clear();
     SetStartupInfo(&info);
 

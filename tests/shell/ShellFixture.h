@@ -11,6 +11,7 @@
 #include "fields/Sunspot.h"
 #include "platform/Platform.h"
 #include "shell/ModuleState.h"
+#include "TestClocks.h"
 
 // Readings the fixed clocks give; tests set them.
 inline SYSTEMTIME FixedUtcReading{};
@@ -55,13 +56,13 @@ protected:
         FixedUtcReading = Reading(2000, 1, 5, 4, 5, 0, 0);
         FixedLocalReading = Reading(2000, 1, 5, 7, 5, 0, 3);
         ClockCalls.clear();
-        ReadUtcClock = FixedUtcClock;
-        ReadLocalClock = FixedLocalClock;
+        TestUtcClock = FixedUtcClock;
+        TestLocalClock = FixedLocalClock;
     }
 
     void TearDown() override {
-        ReadUtcClock = SystemUtcClock;
-        ReadLocalClock = SystemLocalClock;
+        TestUtcClock = nullptr;
+        TestLocalClock = nullptr;
         SunspotTable.count = 0;
     }
 

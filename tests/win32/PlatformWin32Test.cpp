@@ -218,21 +218,19 @@ long long Ticks(const SYSTEMTIME &reading) {
 }
 
 void CheckClocks() {
-    Check(ReadUtcClock == SystemUtcClock, "ReadUtcClock defaults to the system clock");
-    Check(ReadLocalClock == SystemLocalClock, "ReadLocalClock defaults to the system clock");
     SYSTEMTIME before{}, utc{}, local{};
     GetSystemTime(&before);
     ReadUtcClock(&utc);
     ReadLocalClock(&local);
     Check(utc.wYear >= 2024 && utc.wDayOfWeek <= 6 && utc.wMilliseconds <= 999, "a complete UTC reading");
     Check(local.wYear >= 2024 && local.wDayOfWeek <= 6 && local.wMilliseconds <= 999, "a complete local reading");
-    // SystemUtcClock is GetSystemTime: a moment later, never earlier.
+    // ReadUtcClock is GetSystemTime: a moment later, never earlier.
     const long long sinceBefore = Ticks(utc) - Ticks(before);
-    Check(Ticks(utc) != 0 && sinceBefore >= 0 && sinceBefore < 50000000LL, "SystemUtcClock reads GetSystemTime");
-    // SystemLocalClock is the local clock: UTC moved by at most 14 hours.
+    Check(Ticks(utc) != 0 && sinceBefore >= 0 && sinceBefore < 50000000LL, "ReadUtcClock reads GetSystemTime");
+    // ReadLocalClock is the local clock: UTC moved by at most 14 hours.
     const long long offsetMinutes = (Ticks(local) - Ticks(utc)) / 600000000LL;
     Check(Ticks(local) != 0 && offsetMinutes >= -14 * 60 && offsetMinutes <= 14 * 60,
-          "SystemLocalClock is within 14 hours of UTC");
+          "ReadLocalClock is within 14 hours of UTC");
 }
 
 }  // namespace
