@@ -42,10 +42,12 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error) {
 const char *UsageText() {
     return "Usage: zentrovel [OPTION]...\n"
            "  or:  zentrovel convert [OPTION]... [VALUE]...\n"
+           "  or:  zentrovel sunspots import FILE [--to PATH] [--partial] [--dry-run]\n"
            "Opens the Zentrovel date converter in the terminal: a host that loads the\n"
            "converter module as the file manager does and shows its dialog.\n"
            "`zentrovel convert` converts lists of instants for scripts, with no terminal\n"
-           "(see zentrovel convert --help).\n"
+           "(see zentrovel convert --help). `zentrovel sunspots import` turns a published\n"
+           "sunspot series into the module's yearly.plt (see zentrovel sunspots --help).\n"
            "\n"
            "  --module PATH             load the module from PATH (the file, or its folder);\n"
            "                            by default Zentrovel.so beside this program, or in\n"

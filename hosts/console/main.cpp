@@ -19,6 +19,7 @@
 #include "Messages.h"
 #include "ModuleLoader.h"
 #include "Options.h"
+#include "SunspotCommand.h"
 #include "Terminal.h"
 
 namespace {
@@ -81,6 +82,7 @@ struct Subcommand {
 
 const Subcommand Subcommands[] = {
     {"convert", RunConvert},
+    {"sunspots", RunSunspotsCommand},
 };
 
 }  // namespace
