@@ -39,6 +39,24 @@ if(NOT EXISTS "${WINEPREFIX}/system.reg" OR NOT EXISTS "${WINEPREFIX}/dosdevices
   message(STATUS "created the wine prefix ${WINEPREFIX}")
 endif()
 
+# No crash debugger: a program that crashes under wine ends at once with a
+# failing status, instead of waiting for a crash dialog that no one sees
+# until CTest's time-out. A prefix made before this setting gets it once.
+set(ZV_NO_DEBUGGER_MARK "${WINEPREFIX}/zv-no-crash-debugger")
+if(NOT EXISTS "${ZV_NO_DEBUGGER_MARK}")
+  execute_process(COMMAND ${WINE} reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD
+                          /d 0 /f
+                  RESULT_VARIABLE dialogStatus OUTPUT_QUIET ERROR_QUIET)
+  # The value may be missing already; only the dialog setting must take.
+  execute_process(COMMAND ${WINE} reg delete "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"
+                          /v Debugger /f
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT dialogStatus EQUAL 0)
+    message(FATAL_ERROR "could not turn wine's crash dialog off in ${WINEPREFIX} (${dialogStatus})")
+  endif()
+  file(TOUCH "${ZV_NO_DEBUGGER_MARK}")
+endif()
+
 if(DEFINED WINESERVER)
   # Stays 15 seconds after the last process, then ends by itself. If a
   # server already runs for the prefix, this one gives way.
