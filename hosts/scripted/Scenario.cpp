@@ -50,7 +50,9 @@ const NamedCommand CommandNames[] = {
     {"dump", Command::Dump},
 };
 
-constexpr std::size_t MaxTextLength = 511;  // what fits a 512-byte Data field
+// A 512-byte Data field: 511 bytes and the terminator, or 512 bytes that
+// fill it without one.
+constexpr std::size_t MaxTextLength = 512;
 
 bool IsBlank(char c)
 {
@@ -265,7 +267,7 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
         if (!reader.Item(step.items[0], error) || !reader.Text(step.text, error))
             return false;
         if (step.command == Command::Type && step.text.size() > MaxTextLength) {
-            error = "a typed text holds at most 511 bytes";
+            error = "a typed text holds at most 512 bytes";
             return false;
         }
         break;

@@ -4,6 +4,7 @@
 //
 // Exit status: 0 when every check passed, 1 when one failed or the module
 // broke the host's contract, 2 on usage, scenario or load errors.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -477,10 +478,12 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
             PlayStep(step);
             continue;
         }
-        // Closing writes every edit field's text back, zero-terminated.
+        // Closing writes every edit field's text back, zero-terminated when
+        // it leaves room: a text of 512 bytes fills the field without one.
         for (int i = 0; i < ConverterItemCount; ++i) {
             if (IsEdit(i))
-                std::memcpy(items[i].Data, Host.edits[i].c_str(), Host.edits[i].size() + 1);
+                std::memcpy(items[i].Data, Host.edits[i].c_str(),
+                            std::min(Host.edits[i].size() + 1, DialogDataSize));
         }
         Host.closed = true;
         Host.lastClose = step.command == Command::Esc ? EscResult : step.number;

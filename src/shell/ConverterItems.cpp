@@ -21,12 +21,12 @@ enum class Place {
     MessageLine,  // column 3 of the row above the frame's bottom
 };
 
-// Where an item's text comes from.
+// Where an item's text comes from; every item starts all zero, so each
+// text ends in zeros to the end of its 512 bytes.
 enum class Text {
-    Whole,      // a constant text as a whole 512-byte block
-    Kept,       // not written: the recalculation that follows writes it
-    SavedDate,  // the 11 bytes of SavedLocalDate over the first 11 bytes
-    SavedTime,  // the 5 bytes of SavedLocalTime over the first 5 bytes
+    Whole,      // a constant text (empty for the fields the recalculation writes)
+    SavedDate,  // the 11 characters of SavedLocalDate
+    SavedTime,  // the 5 characters of SavedLocalTime
 };
 
 struct ItemLayout {
@@ -35,7 +35,7 @@ struct ItemLayout {
     int gap;
     int columns;
     const char *mask;  // masked edit fields only
-    ZvDword flags;     // not written for buttons
+    ZvDword flags;
     Text source;
     const char *text;
 };
@@ -44,15 +44,15 @@ struct ItemLayout {
 constexpr ItemLayout ConverterLayout[] = {
     {DI_DOUBLEBOX, Place::Frame, 0, 0, nullptr, 0, Text::Whole, "Zentrovel, v." ZV_VERSION},  // ItemFrame
     {DI_TEXT, Place::LabelRow, 0, 11, nullptr, 0, Text::Whole, "&DateUTC   :"},
-    {DI_FIXEDIT, Place::Beside, 1, 11, DateMask, DIF_MASKEDIT, Text::Kept, nullptr},  // ItemDateUTC
-    {DI_FIXEDIT, Place::Beside, 2, 5, TimeMask, DIF_MASKEDIT, Text::Kept, nullptr},   // ItemTimeUTC
+    {DI_FIXEDIT, Place::Beside, 1, 11, DateMask, DIF_MASKEDIT, Text::Whole, ""},  // ItemDateUTC
+    {DI_FIXEDIT, Place::Beside, 2, 5, TimeMask, DIF_MASKEDIT, Text::Whole, ""},   // ItemTimeUTC
     {DI_TEXT, Place::Beside, 2, 5, nullptr, OutputColour, Text::Whole, "(   )"},      // ItemDowUTC
     {DI_TEXT, Place::LabelRow, 0, 11, nullptr, 0, Text::Whole, "Date&Loc   :"},
     {DI_FIXEDIT, Place::Beside, 1, 11, DateMask, DIF_MASKEDIT, Text::SavedDate, nullptr},  // ItemDateLoc
     {DI_FIXEDIT, Place::Beside, 2, 5, TimeMask, DIF_MASKEDIT, Text::SavedTime, nullptr},   // ItemTimeLoc
     {DI_TEXT, Place::Beside, 2, 5, nullptr, OutputColour, Text::Whole, "(   )"},           // ItemDowLoc
     {DI_TEXT, Place::LabelRow, 0, 11, nullptr, 0, Text::Whole, "DateJ&ul   :"},
-    {DI_FIXEDIT, Place::Beside, 1, 11, DateMask, DIF_MASKEDIT, Text::Kept, nullptr},  // ItemDateJul
+    {DI_FIXEDIT, Place::Beside, 1, 11, DateMask, DIF_MASKEDIT, Text::Whole, ""},  // ItemDateJul
     {DI_TEXT, Place::LabelRow, 0, 11, nullptr, 0, Text::Whole, "&JD        :"},
     {DI_FIXEDIT, Place::Beside, 1, 13, nullptr, 0, Text::Whole, ""},  // ItemJD
     {DI_TEXT, Place::LabelRow, 0, 11, nullptr, 0, Text::Whole, "Car&Rot    :"},
@@ -77,14 +77,16 @@ constexpr int FirstLabelRow = 2;
 
 }  // namespace
 
-// Every field the layout names is set again; Y2 (but the frame's), the mask
-// of unmasked items, the buttons' flags and DefaultButton are never written,
-// and neither are the texts of the UTC date, UTC time and Julian date.
+// Every item is rebuilt whole: whatever the host or the last opening left
+// in it is gone, the fields the layout does not name are zero, and every
+// text is terminated within its 512 bytes. The UTC date, UTC time and
+// Julian date start empty; the recalculation that follows writes them.
 void BuildConverterItems() {
     int labelRow = FirstLabelRow - 1;
     for (int index = 0; index < ConverterItemCount; ++index) {
         const ItemLayout &layout = ConverterLayout[index];
         FarDialogItem &item = ConverterItems[index];
+        std::memset(&item, 0, sizeof item);
         item.Type = layout.type;
 
         switch (layout.place) {
@@ -121,14 +123,11 @@ void BuildConverterItems() {
         // Each opening starts in the UTC date field.
         item.Focus = index == ItemDateUTC ? 1 : 0;
         if (layout.mask != nullptr) item.Mask = layout.mask;
-        if (layout.type != DI_BUTTON) item.Flags = layout.flags;
+        item.Flags = layout.flags;
 
         switch (layout.source) {
         case Text::Whole:
-            std::memset(item.Data, 0, sizeof item.Data);
             std::memcpy(item.Data, layout.text, std::strlen(layout.text));
-            break;
-        case Text::Kept:
             break;
         case Text::SavedDate:
             std::memcpy(item.Data, SavedLocalDate, 11);

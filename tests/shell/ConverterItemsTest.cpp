@@ -8,21 +8,21 @@ TEST_F(ShellTest, ItemsAsEveryOpeningBuildsThem) {
         int type, x1, y1, x2, y2, focus;
         const char *mask;
         ZvDword flags;
-        const char *text;  // null: not written
+        const char *text;
     };
     // clang-format off
     const Row rows[ConverterItemCount] = {
         {DI_DOUBLEBOX,  0,  0, 41, 12, 0, nullptr,       0,            "Zentrovel, v." ZV_VERSION},
         {DI_TEXT,       3,  2, 13,  0, 0, nullptr,       0,            "&DateUTC   :"},
-        {DI_FIXEDIT,   14,  2, 24,  0, 1, "99.99.X####", DIF_MASKEDIT, nullptr},        // ItemDateUTC
-        {DI_FIXEDIT,   26,  2, 30,  0, 0, "99:99",       DIF_MASKEDIT, nullptr},        // ItemTimeUTC
+        {DI_FIXEDIT,   14,  2, 24,  0, 1, "99.99.X####", DIF_MASKEDIT, ""},             // ItemDateUTC
+        {DI_FIXEDIT,   26,  2, 30,  0, 0, "99:99",       DIF_MASKEDIT, ""},             // ItemTimeUTC
         {DI_TEXT,      32,  2, 36,  0, 0, nullptr,       0x173,        "(   )"},        // ItemDowUTC
         {DI_TEXT,       3,  3, 13,  0, 0, nullptr,       0,            "Date&Loc   :"},
         {DI_FIXEDIT,   14,  3, 24,  0, 0, "99.99.X####", DIF_MASKEDIT, "05.01. 2000"},  // ItemDateLoc
         {DI_FIXEDIT,   26,  3, 30,  0, 0, "99:99",       DIF_MASKEDIT, "07:05"},        // ItemTimeLoc
         {DI_TEXT,      32,  3, 36,  0, 0, nullptr,       0x173,        "(   )"},        // ItemDowLoc
         {DI_TEXT,       3,  4, 13,  0, 0, nullptr,       0,            "DateJ&ul   :"},
-        {DI_FIXEDIT,   14,  4, 24,  0, 0, "99.99.X####", DIF_MASKEDIT, nullptr},        // ItemDateJul
+        {DI_FIXEDIT,   14,  4, 24,  0, 0, "99.99.X####", DIF_MASKEDIT, ""},             // ItemDateJul
         {DI_TEXT,       3,  5, 13,  0, 0, nullptr,       0,            "&JD        :"},
         {DI_FIXEDIT,   14,  5, 26,  0, 0, nullptr,       0,            ""},             // ItemJD
         {DI_TEXT,       3,  6, 13,  0, 0, nullptr,       0,            "Car&Rot    :"},
@@ -42,12 +42,9 @@ TEST_F(ShellTest, ItemsAsEveryOpeningBuildsThem) {
     DialogHeight = 13;
     std::strcpy(SavedLocalDate, "05.01. 2000");
     std::strcpy(SavedLocalTime, "07:05");
-    // Texts the building leaves alone, and leftovers it must wipe.
-    SetItemText(ConverterItems[ItemDateUTC], "left over");
-    SetItemText(ConverterItems[ItemTimeUTC], "12:34");
-    SetItemText(ConverterItems[ItemDateJul], "also left");
-    std::memset(ConverterItems[ItemJD].Data, 'z', DialogDataSize);
-    std::memset(ConverterItems[ItemMessage].Data, 'm', DialogDataSize);
+    // Whatever the host or the last opening left in any item is wiped: every
+    // byte set, texts without a terminator included.
+    std::memset(ConverterItems, 0x7A, sizeof ConverterItems);
     BuildConverterItems();
 
     for (int i = 0; i < ConverterItemCount; ++i) {
@@ -67,37 +64,32 @@ TEST_F(ShellTest, ItemsAsEveryOpeningBuildsThem) {
         } else {
             EXPECT_EQ(item.Selected, 0);
         }
-        if (row.text != nullptr && i != ItemDateLoc && i != ItemTimeLoc) {
-            // A constant text is a whole block: zeros to the end.
-            char block[DialogDataSize] = {};
-            std::memcpy(block, row.text, std::strlen(row.text));
-            EXPECT_EQ(std::memcmp(item.Data, block, DialogDataSize), 0) << row.text;
-        } else if (row.text != nullptr) {
-            EXPECT_EQ(Text(i), row.text);
-        }
+        // Every text is a whole block: the text, then zeros to the end.
+        char block[DialogDataSize] = {};
+        std::memcpy(block, row.text, std::strlen(row.text));
+        EXPECT_EQ(std::memcmp(item.Data, block, DialogDataSize), 0) << row.text;
     }
-    EXPECT_EQ(Text(ItemDateUTC), "left over");
-    EXPECT_EQ(Text(ItemTimeUTC), "12:34");
-    EXPECT_EQ(Text(ItemDateJul), "also left");
     // The three date fields share one mask, the two time fields the other.
     EXPECT_EQ(ConverterItems[ItemDateUTC].Mask, ConverterItems[ItemDateLoc].Mask);
     EXPECT_EQ(ConverterItems[ItemDateUTC].Mask, ConverterItems[ItemDateJul].Mask);
     EXPECT_EQ(ConverterItems[ItemTimeUTC].Mask, ConverterItems[ItemTimeLoc].Mask);
 }
 
-// The saved texts go over the first 11 and 5 bytes; what stands behind
-// them (the terminator left by the last opening) is not touched.
-TEST_F(ShellTest, SavedLocalTextsGoOverTheirBytesOnly) {
+// The saved texts are the local fields' 11 and 5 characters, whatever they
+// hold, and end there, whatever the items held before (a host that filled
+// all 512 bytes leaves no terminator behind them).
+TEST_F(ShellTest, SavedLocalTextsAreTheWholeLocalTexts) {
     DialogWidth = 42;
     DialogHeight = 13;
     std::memcpy(SavedLocalDate, "ab.cd.efghi", 12);
     std::memcpy(SavedLocalTime, "xy:zw", 6);
     std::memset(ConverterItems[ItemDateLoc].Data, '#', DialogDataSize);
-    ConverterItems[ItemDateLoc].Data[11] = '\0';
     std::memset(ConverterItems[ItemTimeLoc].Data, '#', DialogDataSize);
     BuildConverterItems();
-    EXPECT_EQ(Text(ItemDateLoc), "ab.cd.efghi");
-    EXPECT_EQ(std::string(ConverterItems[ItemTimeLoc].Data, 7), "xy:zw##");
+    char date[DialogDataSize] = "ab.cd.efghi";
+    char time[DialogDataSize] = "xy:zw";
+    EXPECT_EQ(std::memcmp(ConverterItems[ItemDateLoc].Data, date, DialogDataSize), 0) << Text(ItemDateLoc);
+    EXPECT_EQ(std::memcmp(ConverterItems[ItemTimeLoc].Data, time, DialogDataSize), 0) << Text(ItemTimeLoc);
 }
 
 // The frame and the buttons follow the dialog's size.
