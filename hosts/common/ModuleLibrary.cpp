@@ -15,6 +15,11 @@
 #include <windows.h>
 
 std::string FullModulePath(const char *path) {
+    // A path that starts with its drive is handed over as written, "/"
+    // included ("Y:/Plugins/Zentrovel.dll"), as a host may hold it.
+    const bool driveLetter = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':';
+    if (driveLetter && (path[2] == '\\' || path[2] == '/'))
+        return std::strlen(path) < MAX_PATH ? std::string(path) : std::string();
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(path, MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) return {};

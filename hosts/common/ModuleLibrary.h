@@ -11,8 +11,9 @@ struct ModuleLibrary;  // a loaded module, owned by whoever loaded it
 // Any exported function, before it is cast to its own pointer type.
 using ExportAddress = void (*)();
 
-// Returns the full path of path (symbolic links resolved on POSIX), or an
-// empty text when the file cannot be named so.
+// Returns the full path of path (symbolic links resolved on POSIX; on
+// Windows a path that starts with its drive stays as written), or an empty
+// text when the file cannot be named so.
 std::string FullModulePath(const char *path);
 
 // Loads the module file at path. Returns null and sets error on failure.

@@ -235,7 +235,7 @@ std::string SunspotPathFor(const char *modulePath) {
     std::string path;
     if (mark >= 0) {
         auto markIndex = static_cast<std::size_t>(mark);
-        bool isSeparator = modulePath[markIndex] == PathSeparator;
+        bool isSeparator = IsFolderSeparator(modulePath[markIndex]);
         bool followsMark = mark > 0 && LastDirectoryMark(modulePath, markIndex) == mark - 1;
         path.assign(modulePath, isSeparator && !followsMark ? markIndex : markIndex + 1);
     }

@@ -27,9 +27,13 @@ char LocaleDecimalSeparator();
 // The separator written between a folder and a file name ('\\' or '/').
 extern const char PathSeparator;
 
+// Returns true for a character that separates folders in a path: '/' here;
+// '\\' and '/' on Windows.
+bool IsFolderSeparator(char c);
+
 // Returns the index of the last character of path[0, length) that ends a
-// folder name ('/' here; '\\' or ':' on Windows, never the trail byte of a
-// double-byte character), or -1 when there is none.
+// folder name ('/' here; '\\', '/' or ':' on Windows, never the trail byte
+// of a double-byte character), or -1 when there is none.
 long LastDirectoryMark(const char *path, std::size_t length);
 
 struct PlatformFile;  // an open file, owned by whoever opened it

@@ -27,9 +27,11 @@ char LocaleDecimalSeparator() {
 
 const char PathSeparator = '/';
 
+bool IsFolderSeparator(char c) { return c == '/'; }
+
 long LastDirectoryMark(const char *path, std::size_t length) {
     for (std::size_t i = length; i > 0; --i)
-        if (path[i - 1] == '/') return static_cast<long>(i - 1);
+        if (IsFolderSeparator(path[i - 1])) return static_cast<long>(i - 1);
     return -1;
 }
 

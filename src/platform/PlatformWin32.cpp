@@ -26,7 +26,10 @@ char LocaleDecimalSeparator() {
 
 const char PathSeparator = '\\';
 
-// Returns the index of the last '\\' or ':' in path[0, length), or -1.
+// Windows takes "/" for "\\" in a path ("Y:/Plugins/Zentrovel.dll").
+bool IsFolderSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Returns the index of the last '\\', '/' or ':' in path[0, length), or -1.
 // Walks forward so that a double-byte character of the ANSI code page is
 // stepped over whole: its second byte may be 0x5C or 0x3A ("\x95\x5C" is
 // one character in Shift-JIS) and never ends a folder name.
@@ -40,7 +43,7 @@ long LastDirectoryMark(const char *path, std::size_t length) {
             at += 2;
             continue;
         }
-        if (byte == '\\' || byte == ':') last = static_cast<long>(at);
+        if (IsFolderSeparator(static_cast<char>(byte)) || byte == ':') last = static_cast<long>(at);
         ++at;
     }
     return last;

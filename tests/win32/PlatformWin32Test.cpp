@@ -86,6 +86,13 @@ const PathCase PathCases[] = {
     {"C:\\\x95\\", 4, 2, 2},
     // Bytes behind the length never count.
     {"C:\\dir\\x", 3, 2, 2},
+    // "/" separates folders as "\\" does, alone or mixed with it.
+    {"Y:/Plugins/Zentrovel/Zentrovel.dll", -1, 20, 20},
+    {"Y:/Zentrovel.dll", -1, 2, 2},
+    {"C:\\Plugins/Zentrovel.dll", -1, 10, 10},
+    {"C:/dir\\x.dll", -1, 6, 6},
+    // After a lead byte it is the character's second byte, as "\\" is.
+    {"C:\\\x95/x.dll", -1, 4, 2},
 };
 
 void CheckPaths(unsigned wantCodePage) {
