@@ -121,8 +121,6 @@ void ResetModule() {
     std::memset(ConverterItems, 0, sizeof ConverterItems);
     std::memset(SavedLocalDate, 0, sizeof SavedLocalDate);
     std::memset(SavedLocalTime, 0, sizeof SavedLocalTime);
-    DialogWidth = 0;
-    DialogHeight = 0;
     UtcOffsetDays = 0;
     SunspotTable.count = 0;
 }

@@ -23,8 +23,6 @@ constexpr int PluginInfoSize = 44;  // the host's 32-bit record
 void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info) noexcept {
     if (Info == nullptr) return;
     std::memcpy(&HostInfo, Info, sizeof HostInfo);
-    DialogWidth = 42;
-    DialogHeight = 13;
     try {
         MeasureUtcOffset();
         CaptureNow();

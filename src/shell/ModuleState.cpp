@@ -8,8 +8,6 @@
 
 PluginStartupInfo HostInfo;
 FarStandardFunctions HostFunctions;
-int DialogWidth;
-int DialogHeight;
 double UtcOffsetDays;
 char SavedLocalDate[12];
 char SavedLocalTime[6];

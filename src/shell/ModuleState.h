@@ -6,8 +6,9 @@
 
 extern PluginStartupInfo HostInfo;
 extern FarStandardFunctions HostFunctions;
-extern int DialogWidth;
-extern int DialogHeight;
+// The dialog's size in character cells, frame included.
+constexpr int DialogWidth = 42;
+constexpr int DialogHeight = 13;
 extern double UtcOffsetDays;
 extern char SavedLocalDate[12];
 extern char SavedLocalTime[6];

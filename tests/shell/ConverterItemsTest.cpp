@@ -38,8 +38,6 @@ TEST_F(ShellTest, ItemsAsEveryOpeningBuildsThem) {
         {DI_TEXT,       3, 11,  3,  0, 0, nullptr,       0x17C,        ""},             // ItemMessage
     };
     // clang-format on
-    DialogWidth = 42;
-    DialogHeight = 13;
     std::strcpy(SavedLocalDate, "05.01. 2000");
     std::strcpy(SavedLocalTime, "07:05");
     // Whatever the host or the last opening left in any item is wiped: every
@@ -79,8 +77,6 @@ TEST_F(ShellTest, ItemsAsEveryOpeningBuildsThem) {
 // hold, and end there, whatever the items held before (a host that filled
 // all 512 bytes leaves no terminator behind them).
 TEST_F(ShellTest, SavedLocalTextsAreTheWholeLocalTexts) {
-    DialogWidth = 42;
-    DialogHeight = 13;
     std::memcpy(SavedLocalDate, "ab.cd.efghi", 12);
     std::memcpy(SavedLocalTime, "xy:zw", 6);
     std::memset(ConverterItems[ItemDateLoc].Data, '#', DialogDataSize);
@@ -90,18 +86,6 @@ TEST_F(ShellTest, SavedLocalTextsAreTheWholeLocalTexts) {
     char time[DialogDataSize] = "xy:zw";
     EXPECT_EQ(std::memcmp(ConverterItems[ItemDateLoc].Data, date, DialogDataSize), 0) << Text(ItemDateLoc);
     EXPECT_EQ(std::memcmp(ConverterItems[ItemTimeLoc].Data, time, DialogDataSize), 0) << Text(ItemTimeLoc);
-}
-
-// The frame and the buttons follow the dialog's size.
-TEST_F(ShellTest, PositionsFollowTheDialogSize) {
-    DialogWidth = 60;
-    DialogHeight = 20;
-    BuildConverterItems();
-    EXPECT_EQ(ConverterItems[0].X2, 59);
-    EXPECT_EQ(ConverterItems[0].Y2, 19);
-    EXPECT_EQ(ConverterItems[ItemNow].X1, 16);
-    EXPECT_EQ(ConverterItems[ItemCopy].X1, 36);
-    EXPECT_EQ(ConverterItems[ItemMessage].Y1, 18);
 }
 
 }  // namespace

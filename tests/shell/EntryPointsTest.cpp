@@ -118,8 +118,6 @@ TEST_F(EntryPointsTest, SetStartupInfoSetsTheStateInOrder) {
     EXPECT_EQ(StateAtClockReading, "record,no functions;");
     EXPECT_EQ(std::memcmp(&HostInfo, &info, sizeof info), 0);
     EXPECT_EQ(std::memcmp(&HostFunctions, &functions, sizeof functions), 0);
-    EXPECT_EQ(DialogWidth, 42);
-    EXPECT_EQ(DialogHeight, 13);
     // The offset from the UTC and the local clock, then a fresh local reading.
     EXPECT_EQ(ClockCalls, "ULL");
     EXPECT_EQ(UtcOffsetDays, 0.125);

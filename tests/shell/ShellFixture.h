@@ -49,8 +49,6 @@ protected:
         std::memset(ConverterItems, 0, sizeof ConverterItems);
         std::memset(SavedLocalDate, 0, sizeof SavedLocalDate);
         std::memset(SavedLocalTime, 0, sizeof SavedLocalTime);
-        DialogWidth = 0;
-        DialogHeight = 0;
         UtcOffsetDays = 0;
         SunspotTable.count = 0;
         FixedUtcReading = Reading(2000, 1, 5, 4, 5, 0, 0);
