@@ -9,9 +9,6 @@ namespace {
 // The host reads the menu list after GetPluginInfo has returned.
 const char *MenuStrings[1];
 
-// The last value the host's Dialog returned.
-int DialogResult;
-
 constexpr int CancelledDialog = -1;
 constexpr int PluginInfoSize = 44;  // the host's 32-bit record
 
@@ -59,12 +56,12 @@ void RunConverterDialog() {
     ConverterContext context = ModuleContext();
     Recalculate(context, ItemDateLoc);
     for (;;) {
-        DialogResult = CancelledDialog;
+        int dialogResult = CancelledDialog;
         if (HostInfo.Dialog != nullptr)
-            DialogResult = HostInfo.Dialog(HostInfo.ModuleNumber, -1, -1, DialogWidth, DialogHeight, nullptr,
+            dialogResult = HostInfo.Dialog(HostInfo.ModuleNumber, -1, -1, DialogWidth, DialogHeight, nullptr,
                                            ConverterItems, ConverterItemCount);
-        if (DialogResult == CancelledDialog) break;
-        Recalculate(context, DialogResult);
+        if (dialogResult == CancelledDialog) break;
+        Recalculate(context, dialogResult);
     }
 }
 
