@@ -37,6 +37,7 @@
 #include "engine/Recalculate.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
+#include "fields/SunspotText.h"
 #include "plugin/ConverterItemMap.h"
 
 namespace {

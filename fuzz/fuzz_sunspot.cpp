@@ -24,6 +24,7 @@
 #include "FuzzReference.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
+#include "fields/SunspotText.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -190,10 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Through the file, as the module reads it at startup.
     const int before = NextDescriptor();
-    LoadSunspotTable(ModulePath.c_str());
+    const std::string path = LoadSunspotTable(ModulePath.c_str());
     const int after = NextDescriptor();
     FUZZ_CHECK(after == before, "descriptor " + std::to_string(before) + " still open after the reading");
-    FUZZ_CHECK(SunspotFilePath == DataPath, "the data file is looked for at " + SunspotFilePath);
+    FUZZ_CHECK(path == DataPath, "the data file is looked for at " + path);
 
     const SunspotRecords &table = SunspotTable;
     FUZZ_CHECK(table.count >= 0 && table.count <= SunspotSlots, std::to_string(table.count) + " records");

@@ -14,7 +14,6 @@
 #include "platform/Platform.h"
 
 SunspotRecords SunspotTable{};
-std::string SunspotFilePath;
 
 namespace {
 
@@ -206,20 +205,6 @@ bool ReadRecord(ByteStream &stream, SunspotRecord &record) {
     return true;
 }
 
-struct MemoryText {
-    const char *bytes;
-    std::size_t size;
-};
-
-long ReadMemoryText(void *source, void *buffer, std::size_t size) {
-    auto &text = *static_cast<MemoryText *>(source);
-    std::size_t count = std::min(size, text.size);
-    if (count > 0) std::memcpy(buffer, text.bytes, count);
-    text.bytes += count;
-    text.size -= count;
-    return static_cast<long>(count);
-}
-
 long ReadPlatformFile(void *source, void *buffer, std::size_t size) {
     return ReadFileBytes(static_cast<PlatformFile *>(source), buffer, size);
 }
@@ -265,28 +250,24 @@ void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *sou
     }
 }
 
-void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size) {
-    MemoryText text{bytes, bytes != nullptr ? size : 0};
-    ReadSunspotRecords(table, ReadMemoryText, &text);
-}
-
 // The host must never see a failure, so nothing escapes. The path's text is
 // the only allocation that can throw (the platform's file record is taken
 // without throwing): without memory for it the table stays empty, as
 // without the file. Whatever else might throw leaves the table as far as it
 // was read, and the file is closed all the same.
-void LoadSunspotTable(const char *modulePath) noexcept {
-    // Empty table and path first: a file that cannot be read leaves them so.
+std::string LoadSunspotTable(const char *modulePath) noexcept {
+    // An empty table first: a file that cannot be read leaves it so.
     SunspotTable.count = 0;
-    SunspotFilePath.clear();
+    std::string path;
     PlatformFile *file = nullptr;
     try {
-        SunspotFilePath = SunspotPathFor(modulePath);
-        if (FileIsPresent(SunspotFilePath.c_str())) file = OpenFileForReading(SunspotFilePath.c_str());
+        path = SunspotPathFor(modulePath);
+        if (FileIsPresent(path.c_str())) file = OpenFileForReading(path.c_str());
         if (file != nullptr) ReadSunspotRecords(SunspotTable, ReadPlatformFile, file);
     } catch (...) {
     }
     CloseFile(file);
+    return path;
 }
 
 // The last record of a year wins: the one pass runs from the last record

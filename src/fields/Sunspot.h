@@ -18,7 +18,6 @@ struct SunspotRecords {
 };
 
 extern SunspotRecords SunspotTable;
-extern std::string SunspotFilePath;
 
 // Returns the path of "yearly.plt" in the folder of the module at
 // modulePath (read up to its first zero, at most 260 characters):
@@ -34,14 +33,11 @@ using SunspotByteSource = long (*)(void *source, void *buffer, std::size_t size)
 // at the first record that fails. Never fails itself.
 void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *source);
 
-// Reads the records of a "yearly.plt" text in memory into table; never fails.
-void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size_t size);
-
-// Fills SunspotTable and SunspotFilePath from the file beside the module.
-// A missing or damaged file leaves fewer records, and so does running out
-// of memory (the table then holds what was read, the path may be empty);
-// nothing is reported and nothing escapes.
-void LoadSunspotTable(const char *modulePath) noexcept;
+// Fills SunspotTable from the file beside the module and returns the path
+// it looked at. A missing or damaged file leaves fewer records, and so does
+// running out of memory (the table then holds what was read, the path may
+// be empty); nothing is reported and nothing escapes.
+std::string LoadSunspotTable(const char *modulePath) noexcept;
 
 // Returns the value of the last record of year, or -1 when there is none:
 // one pass over the records held, from the last one back.

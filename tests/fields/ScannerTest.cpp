@@ -14,6 +14,7 @@
 #include "fields/FieldText.h"
 #include "fields/LegacyReaders.h"
 #include "fields/Sunspot.h"
+#include "fields/SunspotText.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {

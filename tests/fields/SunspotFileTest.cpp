@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fields/Sunspot.h"
+#include "fields/SunspotText.h"
 
 namespace {
 
@@ -84,9 +85,8 @@ protected:
 };
 
 TEST_F(SunspotFileTest, MissingFileLeavesAnEmptyTable) {
-    LoadSunspotTable(module.c_str());
+    EXPECT_EQ(LoadSunspotTable(module.c_str()), folder + "/yearly.plt");
     EXPECT_EQ(SunspotTable.count, 0);
-    EXPECT_EQ(SunspotFilePath, folder + "/yearly.plt");
     EXPECT_EQ(LookupSunspot(2000), -1);
 }
 

@@ -10,6 +10,7 @@
 #include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
+#include "fields/SunspotText.h"
 
 namespace {
 

@@ -124,7 +124,6 @@ TEST_F(EntryPointsTest, SetStartupInfoSetsTheStateInOrder) {
     EXPECT_STREQ(SavedLocalDate, "05.01. 2000");
     EXPECT_STREQ(SavedLocalTime, "07:05");
     // The table from the module's folder.
-    EXPECT_EQ(SunspotFilePath, folder + "/yearly.plt");
     EXPECT_EQ(SunspotTable.count, 2);
     EXPECT_EQ(LookupSunspot(2000), 120);
     // Startup calls nothing of the host's.
