@@ -11,9 +11,10 @@
 #include "engine/RecalculateSeam.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
+#include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 
-const CalendarCalls StandardCalendarCalls = {DateToJD, JDToDate, YearToJD, JDToYear};
+const CalendarCalls StandardCalendarCalls = {DateToJD, JDToDate, YearToJD, JDToYear, JulianDateToJD, ToJulianCalendar};
 
 namespace {
 
@@ -97,29 +98,17 @@ const char *ReadGregorianInput(std::string_view date, std::string_view time, dou
     return nullptr;
 }
 
-// A date of the Julian calendar with the UTC time. The same day, month and
-// year read as Gregorian, moved by JulianShift, is that day from March on;
-// in a century year that only the Julian calendar makes leap, January and
-// February lie one day earlier and 29 February is read as 1 March less one.
+// A date of the Julian calendar with the UTC time.
 const char *ReadJulianInput(std::string_view date, std::string_view time, const CalendarCalls &calls,
                             double &jd) {
     SYSTEMTIME record{};
     if (const char *message = ReadDateAndTime(date, time, record)) return message;
-    std::int32_t year = SignedYear(record);
-    if (IsLeapDay(record) && !IsJulianLeap(year)) return MessageNotLeap;
-
-    bool rulesDiffer = IsGregorianLeap(year) != IsJulianLeap(year);
-    SYSTEMTIME gregorian = record;
-    if (rulesDiffer && IsLeapDay(record)) {
-        gregorian.wMonth = 3;
-        gregorian.wDay = 1;
-    }
+    if (IsLeapDay(record) && !IsJulianLeap(SignedYear(record))) return MessageNotLeap;
     try {
-        jd = calls.dateToJD(gregorian) + JulianShift(gregorian);
+        jd = calls.julianDateToJD(record);
     } catch (const ConversionError &) {
         return MessageWrongDate;
     }
-    if (rulesDiffer && record.wMonth <= 2) jd -= 1;
     return nullptr;
 }
 
@@ -154,33 +143,6 @@ const char *ReadYearInput(std::string_view text, const CalendarCalls &calls, dou
 
 // ---- Deriving every scale ------------------------------------------------
 
-// Returns the Julian-calendar date of utc's day, the time of day kept. The
-// day moved back by JulianShift is right but near the end of February of a
-// year whose leap rules differ: there the Julian calendar has a 29 February
-// that the Gregorian lacks (and, before -7700, the shift reaches into the
-// next such year).
-SYSTEMTIME JulianCalendarDate(double jd, const SYSTEMTIME &utc, const CalendarCalls &calls) {
-    std::int32_t year = SignedYear(utc);
-    double shift = JulianShift(utc);
-    SYSTEMTIME julian = calls.jdToDate(jd - shift);
-    std::int32_t julianYear = SignedYear(julian);
-
-    bool beforeMarch = julianYear < year || (julianYear == year && julian.wMonth <= 2);
-    bool fromNextMarch = julianYear > year + 1 || (julianYear == year + 1 && julian.wMonth >= 3);
-    if (IsGregorianLeap(year) != IsJulianLeap(year) && beforeMarch) {
-        if (julianYear == year && julian.wMonth == 2 && julian.wDay == 28) julian.wDay = 29;
-        else julian = calls.jdToDate(jd - shift + 1);
-    } else if (IsGregorianLeap(year + 1) != IsJulianLeap(year + 1) && fromNextMarch) {
-        if (julianYear == year + 1 && julian.wMonth == 3 && julian.wDay == 1) {
-            julian.wMonth = 2;
-            julian.wDay = 29;
-        } else {
-            julian = calls.jdToDate(jd - shift - 1);
-        }
-    }
-    return julian;
-}
-
 // Derives every scale from jd in order; each step runs only while no
 // message is set, but the local date is tried even after the UTC date
 // failed, and its message then wins. Returns the message, or null.
@@ -206,7 +168,7 @@ const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, 
     if (message != nullptr) return message;
 
     try {
-        out.julian = JulianCalendarDate(jd, out.utc, calls);
+        out.julian = calls.toJulianCalendar(out.utc);
     } catch (const ConversionError &) {
         return MessageJulianConversion;
     }

@@ -14,6 +14,8 @@ struct CalendarCalls {
     SYSTEMTIME (*jdToDate)(double jd);
     double (*yearToJD)(double year);
     double (*jdToYear)(double jd);
+    double (*julianDateToJD)(const SYSTEMTIME &julianRecord);
+    SYSTEMTIME (*toJulianCalendar)(const SYSTEMTIME &record);
 };
 extern const CalendarCalls StandardCalendarCalls;
 

@@ -15,7 +15,7 @@ char DecimalSeparator = LocaleDecimalSeparator();
 
 namespace {
 
-// Weekday names, Sunday first; SerialWeekday's 1..7 indexes them from 1.
+// Weekday names, Sunday first, as RecordWeekday counts.
 // A row is a three-letter name in the host's single-byte texts.
 const char *const WeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr int WeekdayCount = sizeof WeekdayNames / sizeof WeekdayNames[0];
@@ -49,22 +49,8 @@ std::string FormatTime(const SYSTEMTIME &record) {
 // does not change the result but must be valid. Fails with ConversionError
 // on an invalid date or time (month, day within the month, hour, minute,
 // second, milliseconds).
-//
-// The serial layer takes years 1 to 9999 only, so the year is first moved
-// by whole 400-year cycles: 146097 days, a whole number of weeks, and the
-// same leap years, so neither the weekday nor 29 February changes.
 std::string FormatWeekday(const SYSTEMTIME &record) {
-    SYSTEMTIME copy = record;
-    std::int32_t year = static_cast<std::int16_t>(copy.wYear);  // [-32768, 32767]
-    // Shift into 1..9999 by whole 400-year cycles.
-    while (year <= 0) year += 400;
-    while (year >= 10000) year -= 400;
-    copy.wYear = static_cast<WORD>(year);  // [1, 9999]
-    const int weekday = SerialWeekday(RecordToSerial(copy));  // [1, 7], 1 = Sunday
-    // SerialWeekday promises 1..7 from another layer; this one compare keeps
-    // a broken promise from indexing outside the table.
-    if (weekday < 1 || weekday > WeekdayCount) throw ConversionError();
-    return WeekdayNames[weekday - 1];
+    return WeekdayNames[RecordWeekday(record)];  // [0, 6], 0 = Sunday
 }
 
 // Returns text without its leading and trailing characters of code 0 to 32;

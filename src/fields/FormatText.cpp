@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 
+#include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
 

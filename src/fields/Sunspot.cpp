@@ -10,6 +10,7 @@
 
 #include "fields/FieldText.h"
 #include "fields/TextScan.h"
+#include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -17,47 +18,27 @@ SYSTEMTIME NewYear(std::int32_t year) {
     return record;
 }
 
-// The length of year y in days, 365 or 366: the Julian Day of 1 January of
-// y + 1 less that of y. For y = 32767 the next year is 32768 in plain integer
-// arithmetic, a common year's distance away.
+// The length of year y in days, 365 or 366, by the Gregorian leap rule.
+// That is the distance from 1 January of y to 1 January of y + 1, also for
+// y = 32767 (32768 in plain integer arithmetic is a leap year, but the
+// distance to it is 32767's own 365 days).
 double YearLength(std::int32_t year) { return IsGregorianLeap(year) ? 366.0 : 365.0; }
 
 }  // namespace
 
-// Returns a divided by b rounded toward minus infinity, for b > 0:
-// FloorDiv(-5, 100) is -1, FloorDiv(150, 100) is 1. Fails with
-// ConversionError for b <= 0.
 std::int32_t FloorDiv(std::int32_t a, std::int32_t b) {
     if (b <= 0) throw ConversionError();
     const std::int32_t quotient = a / b;  // toward zero
     return (a % b != 0 && a < 0) ? quotient - 1 : quotient;
 }
 
-// Returns the days by which the Julian calendar lags the Gregorian one in
-// the year wYear (read as signed; other fields ignored): 13 for 2000, 10 for
-// 1582, -2 for year 0. Exact for March to December; in January and February
-// of a century year not divisible by 400 the lag is one day less.
+// In January and February of a century year not divisible by 400 the lag is
+// one day less: the Julian calendar's 29 February has not yet come.
 std::int32_t JulianShift(const SYSTEMTIME &record) {
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);
     return FloorDiv(year, 100) - FloorDiv(year, 400) - 2;
 }
 
-// Returns true for a Gregorian leap year, divisibility taken exactly, also
-// for negative years: 0, -4, -400 and 2000 are leap years, -100 and 1900 not.
-bool IsGregorianLeap(std::int32_t year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-// Returns true for a Julian leap year, any year divisible by 4: 0, -4, -100
-// and 1900 are leap years, -1 and 1 not.
-bool IsJulianLeap(std::int32_t year) { return year % 4 == 0; }
-
-// Returns the Julian Day of a fractional year: YearToJD(2000.5) is 2451727.5
-// (2000-07-02 00:00). The fraction counts from 1 January of trunc(x) by that
-// year's length, so a negative year that is not whole counts backward from
-// the year toward zero: YearToJD(-1.5) is 1720512.0 (year -2, 07-02 12:00).
-// Fails with ConversionError when trunc(x) is outside -32768..32767 or x is
-// not finite.
 double YearToJD(double year) {
     if (!std::isfinite(year)) throw ConversionError();
 
@@ -73,15 +54,10 @@ double YearToJD(double year) {
     const double length = YearLength(calendarYear);
 
     // Julian Day, the product rounded, then the sum.
-    return ToDouble(ToDouble(length * fraction) + start);
+    const double elapsed = length * fraction;
+    return elapsed + start;
 }
 
-// Returns the fractional year of a Julian Day: JDToYear(2451545.0) is
-// 2000.0013661202186. The year is the calendar year of JDToDate(jd), after
-// its rounding to whole milliseconds; when that rounds up to 1 January of the
-// next year, the result falls short of that year by less than half a
-// millisecond's share of it. Fails with ConversionError where
-// IsSupportedJD(jd) is false.
 double JDToYear(double jd) {
     // Calendar year of the rounded instant.
     const std::int32_t calendarYear = static_cast<std::int16_t>(JDToDate(jd).wYear);  // [-32768, 32767]
@@ -91,5 +67,6 @@ double JDToYear(double jd) {
     const double length = YearLength(calendarYear);
 
     // Fractional year, the quotient rounded, then the sum.
-    return ToDouble(ToDouble(ToDouble(jd - start) / length) + calendarYear);
+    const double share = (jd - start) / length;
+    return share + calendarYear;
 }

@@ -1,11 +1,21 @@
-// The calendar core: the date record, the serial day count, the Julian Day,
-// the calendar rules, the fractional year and the Carrington rotation.
+// The calendar core: day counts of the Gregorian and the Julian calendar, the
+// date record against the serial date and the Julian Day, the calendar rules,
+// the fractional year and the Carrington rotation.
 //
-// Calendar: proleptic Gregorian, astronomical years (year 0 precedes year 1).
-// Julian Day: noon epoch; JD = serial + 2415018.5.
+// Calendars: proleptic Gregorian and proleptic Julian, astronomical years
+// (year 0 precedes year 1). Julian Day: noon epoch; JD = serial + 2415018.5.
+//
+// Each routine's contract is here: what it takes, what it gives, its range,
+// how it fails, and one example. Where the rules live:
+//   CivilDays.h       the two day counts, line for line alike, and the weekday
+//   SerialDate.cpp    MonthDays, the record against the serial date
+//   JulianDay.cpp     the record against the Julian Day, the 400-year shift,
+//                     the Julian-calendar record
+//   CalendarRules.cpp FloorDiv, JulianShift, the leap rules, the fractional year
+//   Carrington.cpp    the Carrington rotation
+//   RealOps.h         trunc, frac, floor and round
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 #include <exception>
 
@@ -17,172 +27,185 @@ struct ConversionError : std::exception {
     const char *what() const noexcept override { return "conversion error"; }
 };
 
-// ---- Real numbers to integers --------------------------------------------
-// The only ways in which the converter turns reals into integers. Values
-// beyond the result's range saturate to its ends and NaN gives 0: never a
-// conversion that C++ leaves undefined.
+// ---- Day counts ------------------------------------------------------------
+//
+// A day count is the serial day: days from 1899-12-30 (day 0), negative
+// before it. Both calendars count the same days; only the names of the days
+// differ.
 
-// They are defined here, inline: the date conversions call Floor and Round
-// on every decoding, and a call into the C library's floor costs more than
-// the conversion by truncation below.
+// A calendar date: year (astronomical), month 1 to 12, day of the month.
+struct CivilDate {
+    std::int32_t year;
+    std::uint32_t month;
+    std::uint32_t day;
+};
 
-namespace RealLimits {
-constexpr double TwoTo31 = 2147483648.0;
-constexpr double TwoTo52 = 4503599627370496.0;
-constexpr double TwoTo63 = 9223372036854775808.0;
-constexpr std::int64_t Int64Max = INT64_MAX;
-constexpr std::int64_t Int64Min = INT64_MIN;
-constexpr std::int32_t Int32Max = INT32_MAX;
-constexpr std::int32_t Int32Min = INT32_MIN;
-}  // namespace RealLimits
+// Returns the serial day of a proleptic Gregorian date.
+// Takes: years -32769 to 32768, month 1 to 12, day 1 to 31 (a day past the
+//   month's end counts on into the next month; the caller validates).
+// Gives: -12662590 to 11274672. DaysFromCivil({2000, 1, 1}) is 36526.
+// Fails: never; outside the range the result is meaningless.
+inline std::int32_t DaysFromCivil(CivilDate date);
 
-// Returns x rounded toward zero: Trunc(-2.75) is -2.
-inline std::int64_t Trunc(double x) {
-    using namespace RealLimits;
-    if (x != x) return 0;  // NaN
-    if (x >= TwoTo63) return Int64Max;
-    if (x <= -TwoTo63) return Int64Min;  // -2^63 itself is Int64Min
-    return static_cast<std::int64_t>(x);
-}
+// Returns the proleptic Gregorian date of a serial day.
+// Takes: -12662590 to 11274672 (years -32769 to 32768).
+// Gives: a valid date. CivilFromDays(36526) is {2000, 1, 1}.
+// Fails: never; outside the range the result is meaningless.
+inline CivilDate CivilFromDays(std::int32_t serialDay);
 
-// Returns x - Trunc(x), with the sign of x: Frac(-2.75) is -0.75; NaN for a
-// non-finite x. The difference is exact in double; from 2^52 on every double
-// is whole and the fraction is 0, also beyond the range of Trunc.
-inline double Frac(double x) {
-    using namespace RealLimits;
-    if (!(x - x == 0.0)) return x - x;  // NaN for NaN and for the infinities
-    if (x >= TwoTo52 || x <= -TwoTo52) return 0.0;
-    return x - static_cast<double>(static_cast<std::int64_t>(x));
-}
+// The Julian-calendar twins of the two above: the same ranges of years
+// (the serial days then differ by up to 250 days from the Gregorian ones).
+// DaysFromJulianCivil({2000, 1, 1}) is 36539 (Gregorian 2000-01-14), and
+// JulianCivilFromDays(36539) is {2000, 1, 1}.
+inline std::int32_t DaysFromJulianCivil(CivilDate date);
+inline CivilDate JulianCivilFromDays(std::int32_t serialDay);
 
-// Returns the greatest integer not above x: Floor(-0.5) is -1. That is
-// Trunc(x), less 1 when Frac(x) < 0.
-inline std::int32_t Floor(double x) {
-    using namespace RealLimits;
-    if (x != x) return 0;  // NaN
-    if (x >= TwoTo31) return Int32Max;
-    if (x < -TwoTo31) return Int32Min;  // floor(x) would be below -2^31
-    const auto whole = static_cast<std::int32_t>(x);
-    return static_cast<double>(whole) > x ? whole - 1 : whole;
-}
+// Returns the weekday of a serial day, 0 = Sunday to 6 = Saturday, for every
+// 32-bit day: WeekdayOfDays(0), 1899-12-30, is 6; WeekdayOfDays(-1) is 5.
+// The one weekday rule of the converter. Never fails.
+inline int WeekdayOfDays(std::int32_t serialDay);
 
-// Returns the nearest integer to an x that is not NaN and lies strictly
-// between -2^63 and 2^63 (the caller has checked), ties to even. The core of
-// Round, for callers that have bounded x already.
-inline std::int64_t RoundInRange(double x) {
-    using namespace RealLimits;
-    // From 2^52 on every double is whole.
-    if (x >= TwoTo52 || x <= -TwoTo52) return static_cast<std::int64_t>(x);
-    // x = lower + rest, lower = floor(x), rest in [0, 1]. The subtraction is
-    // exact except for x in (-1, 0), where a rest that rounds up to 0.5 or 1
-    // still gives the right 0.
-    const auto truncated = static_cast<std::int64_t>(x);
-    const std::int64_t lower = static_cast<double>(truncated) > x ? truncated - 1 : truncated;
-    const double rest = x - static_cast<double>(lower);
-    // Up past the half, or at the half from an odd neighbour; without
-    // branches, as the choice is a coin toss for decoded times.
-    const bool up = (rest > 0.5) | ((rest == 0.5) & ((lower & 1) != 0));
-    return lower + static_cast<std::int64_t>(up);
-}
-
-// Returns the nearest integer to an x from 0 below 2^63 that is not NaN
-// (the caller has checked), ties to even: the same as Round there. Where
-// doubles are plain doubles, adding 2^52 does it in one step: from 2^52 to
-// 2^53 the doubles are exactly the integers, so the sum is rounded to the
-// nearest of them, ties to even, as every double operation of the calendar
-// rounds. Wider x87 registers would keep the fraction: there, RoundInRange.
-inline std::int64_t RoundNonNegative(double x) {
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-    using namespace RealLimits;
-    if (x >= TwoTo52) return static_cast<std::int64_t>(x);  // already whole
-    return static_cast<std::int64_t>((x + TwoTo52) - TwoTo52);
-#else
-    return RoundInRange(x);
-#endif
-}
-
-// Returns the nearest integer, a value exactly halfway going to the even
-// neighbour: Round(2.5) is 2, Round(3.5) is 4, Round(-2.5) is -2. Done by
-// hand rather than with the FPU's rounding mode, which a host may change.
-inline std::int64_t Round(double x) {
-    using namespace RealLimits;
-    if (x != x) return 0;  // NaN
-    if (x >= TwoTo63) return Int64Max;
-    if (x <= -TwoTo63) return Int64Min;
-    return RoundInRange(x);
-}
-
-// Returns v rounded to double. Where the compiler keeps doubles in wider
-// registers (x87 on the 32-bit target), a store through a volatile drops the
-// excess precision, so that a value the calendar names is rounded where it is
-// formed, as on every other target; elsewhere it compiles to nothing.
-inline double ToDouble(double v) {
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
-    volatile double stored = v;
-    return stored;
-#else
-    return v;
-#endif
-}
-
-// ---- Date record, serial date and Julian Day ----------------------------
-
-// Month lengths, January first: row 0 common year, row 1 leap year.
-extern const std::uint16_t MonthDays[2][12];
-
+// ---- Date record and serial date --------------------------------------------
+//
 // Serial date: days from 1899-12-30 00:00:00.000, the time of day as the
 // fraction; before that day the part toward zero is the day and the
 // magnitude of the fraction the time (1899-12-29 18:00 is -1.75).
 
-// Years 1 to 9999; ConversionError on an invalid field.
-double RecordToSerial(const SYSTEMTIME &record);
-// Day number (1 January of year 1 is day 1) and millisecond of the day,
-// rounded to whole milliseconds; ConversionError for a non-finite serial or
-// one whose day number does not fit 32 bits (|serial| above ~1.15e9 days).
-void SplitSerial(double serial, std::int32_t &dayNumber, std::int32_t &millisecondOfDay);
-// Serials from 0 up to the end of year 32767, weekday filled in;
-// ConversionError for negative, non-finite or larger serials.
-SYSTEMTIME SerialToRecord(double serial);
-// As SerialToRecord, but returns false (record untouched) instead of failing.
-bool TrySerialToRecord(double serial, SYSTEMTIME &record);
-int SerialWeekday(double serial);  // 1 = Sunday .. 7 = Saturday
+// Month lengths, January first: row 0 common year, row 1 leap year.
+extern const std::uint16_t MonthDays[2][12];
 
-// Every year -32768 to 32767; ConversionError on an invalid field.
-double DateToJD(const SYSTEMTIME &record);
-// ConversionError where IsSupportedJD is false (outside the span below, NaN,
-// infinities, and the last half millisecond before year 32768).
-SYSTEMTIME JDToDate(double jd);
-// The local clock (ReadLocalClock) to the millisecond, weekday recomputed.
-// A reading outside 1900..9999 goes through the Julian Day layer, so every
-// year of the record converts; ConversionError only for an invalid field.
-SYSTEMTIME LocalNow();
+// Returns the serial date of a record.
+// Takes: years 1 to 9999, every field read as unsigned 16-bit; wDayOfWeek
+//   is not read.
+// Gives: RecordToSerial(2000-01-01 00:00) is 36526.0; RecordToSerial(
+//   1899-12-29 18:00) is -1.75 (before serial 0 the fraction counts away
+//   from zero).
+// Fails: ConversionError for a field out of range (a year outside 1..9999,
+//   a day past its month, an hour of 24, ...).
+double RecordToSerial(const SYSTEMTIME &record);
+
+// Splits a serial into the day number (1 January of year 1 is day 1) and
+// the millisecond of the day, rounded to the nearest millisecond, ties to
+// even; a serial within half a millisecond of midnight becomes 00:00:00.000
+// of the next day.
+// Takes: any double. Gives: SplitSerial(-1.75) is day 693593, 64 800 000 ms.
+// Fails: ConversionError for a non-finite serial or one beyond about
+//   ±1.15e9 days, whose day number would not fit 32 bits.
+void SplitSerial(double serial, std::int32_t &dayNumber, std::int32_t &millisecondOfDay);
+
+// Returns the record of a serial, to the millisecond, weekday filled in.
+// Takes: serials from 0 up to the end of year 32767 (negative serials are
+//   refused: one instant has two of them, -0.25 and 0.25 both being
+//   1899-12-30 06:00).
+// Gives: SerialToRecord(36526.5) is 2000-01-01 12:00:00.000, Saturday.
+// Fails: ConversionError for a negative, non-finite or larger serial.
+SYSTEMTIME SerialToRecord(double serial);
+
+// Returns the weekday of a serial, 1 = Sunday to 7 = Saturday:
+// SerialWeekday(36526.0), 2000-01-01, is 7; SerialWeekday(-1.75) is 6.
+// Fails as SplitSerial does.
+int SerialWeekday(double serial);
+
+// ---- Julian Day ----------------------------------------------------------------
 
 // The supported span of JDToDate: the first instant of year -32768 up to,
 // not including, the first instant of year 32768.
 constexpr double FirstSupportedJD = -10247206.5;
 constexpr double EndSupportedJD = 13689325.5;
 
+// Returns the Julian Day of a Gregorian record.
+// Takes: any year -32768 to 32767 (wYear read as signed); wDayOfWeek is
+//   not read.
+// Gives: DateToJD(2000-01-01 12:00:00.000) is 2451545.0. The date is moved
+//   by whole 400-year cycles into the years 1900 to 9999 first, and the
+//   Julian Day is the serial of the moved date plus the offset of the cycles:
+//   the bits are those of that two-step sum.
+// Fails: ConversionError for an invalid field (29 February is valid in the
+//   Gregorian leap years, 0, -4 and -400 included).
+double DateToJD(const SYSTEMTIME &record);
+
+// Returns the Gregorian record of a Julian Day, rounded to the nearest
+// millisecond, weekday filled in.
+// Takes: the span above; the last half millisecond before it and instants
+//   up to half a millisecond before it round into it.
+// Gives: JDToDate(2451545.0) is 2000-01-01 12:00:00.000, Saturday.
+// Fails: ConversionError where IsSupportedJD is false.
+SYSTEMTIME JDToDate(double jd);
+
 // Returns true when jd is finite and its instant, rounded to the whole
-// millisecond as JDToDate rounds it, lies in the years -32768 to 32767.
-// JDToDate fails with ConversionError exactly where this is false.
+// millisecond as JDToDate rounds it, lies in the years -32768 to 32767:
+// exactly where JDToDate succeeds. IsSupportedJD(13689325.4999999999) is
+// false (it rounds to 32768-01-01).
 bool IsSupportedJD(double jd);
 
-// ---- Calendar rules and fractional year ---------------------------------
+// Returns the Julian Day of a record of the Julian calendar: the Julian Day
+// that DateToJD gives for the same day written in the Gregorian calendar.
+// Takes: Julian-calendar years -32768 to 32767 (wYear read as signed);
+//   wDayOfWeek is not read.
+// Gives: JulianDateToJD(Julian 1999-12-19 12:00) is 2451545.0.
+// Fails: ConversionError for an invalid field (29 February is valid in every
+//   year divisible by 4, 1900 and -100 included).
+double JulianDateToJD(const SYSTEMTIME &julianRecord);
 
-// ConversionError for a divisor of 0 or below.
+// Returns the record of a Gregorian record's day in the Julian calendar,
+// time of day and weekday kept.
+// Takes: a record whose date is valid in the Gregorian calendar (years
+//   -32768 to 32767, read as signed); the time fields are not read.
+// Gives: ToJulianCalendar(2000-01-01 12:00) is Julian 1999-12-19 12:00.
+// Fails: ConversionError for an invalid date.
+SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record);
+
+// Returns the Gregorian weekday of a record, 0 = Sunday to 6 = Saturday:
+// RecordWeekday(2000-01-01) is 6.
+// Takes: any year -32768 to 32767 (read as signed).
+// Fails: ConversionError for an invalid field, as DateToJD does.
+int RecordWeekday(const SYSTEMTIME &record);
+
+// The local clock (ReadLocalClock) to the millisecond, weekday recomputed.
+// Fails: ConversionError for a reading with an invalid field.
+SYSTEMTIME LocalNow();
+
+// ---- Calendar rules and fractional year ---------------------------------------
+
+// Returns a divided by b rounded toward minus infinity: FloorDiv(-5, 100) is
+// -1, FloorDiv(150, 100) is 1. Fails: ConversionError for b <= 0.
 std::int32_t FloorDiv(std::int32_t a, std::int32_t b);
+
+// Returns the days by which the Julian calendar lags the Gregorian one in
+// the year wYear (read as signed; other fields ignored), exact for March to
+// December: 13 for 2000, 10 for 1582, -2 for year 0. Never fails.
 std::int32_t JulianShift(const SYSTEMTIME &record);
-bool IsGregorianLeap(std::int32_t year);
-bool IsJulianLeap(std::int32_t year);
-// ConversionError when trunc(year) lies outside -32768..32767 or is NaN.
+
+// The two leap rules, divisibility taken exactly, also for negative years.
+// Gregorian: 0, -4, -400 and 2000 are leap years, -100 and 1900 not.
+// Julian: every year divisible by 4; 0, -4, -100 and 1900 are leap years.
+inline bool IsGregorianLeap(std::int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+inline bool IsJulianLeap(std::int32_t year) { return year % 4 == 0; }
+
+// Returns the Julian Day of a fractional year: YearToJD(2000.5) is 2451727.5
+// (2000-07-02 00:00). The fraction counts from 1 January of trunc(x) by that
+// year's length, so a negative year that is not whole counts backward:
+// YearToJD(-1.5) is 1720512.0 (year -2, 07-02 12:00).
+// Fails: ConversionError when trunc(x) is outside -32768..32767 or x is not
+//   finite.
 double YearToJD(double year);
-// ConversionError where IsSupportedJD(jd) is false.
+
+// Returns the fractional year of a Julian Day: JDToYear(2451545.0) is
+// 2000.0013661202186. The year is that of JDToDate(jd), after its rounding
+// to whole milliseconds; when that rounds up to 1 January of the next year,
+// the result falls short of that year by less than half a millisecond's
+// share of it.
+// Fails: ConversionError where IsSupportedJD(jd) is false.
 double JDToYear(double jd);
 
-// ---- Carrington rotation -------------------------------------------------
+// ---- Carrington rotation ---------------------------------------------------------
 
 // Two separate approximations, not each other's inverse; they agree within
-// 3e-6 rotation over rotations -100..4000. Never fail; a value too large
-// for the phase gives a meaningless (possibly non-finite) result.
+// 3e-6 rotation over rotations -100..4000: CarRotToJD(0.0) is 2398140.1024,
+// JDToCarRot(2451545.0) is 1957.995901. Never fail; a value too large for
+// the phase (|q| of 2^31 or more) gives a meaningless, possibly non-finite,
+// result.
 double CarRotToJD(double rotation);
 double JDToCarRot(double jd);
+
+#include "mCalendar/CivilDays.h"  // the day counts, inline

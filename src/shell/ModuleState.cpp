@@ -3,6 +3,7 @@
 #include "shell/ModuleState.h"
 
 #include "fields/FieldText.h"
+#include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
 

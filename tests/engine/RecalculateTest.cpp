@@ -107,26 +107,25 @@ TEST_F(ConverterTest, LocalInputMovesByTheOffset) {
 
 // Replacement calendar calls that fail where a test wants them to.
 double FailingJD = NAN;  // jdToDate fails for exactly this argument
-bool FailJulianStep = false;
 
 SYSTEMTIME JDToDateFailingAt(double jd) {
     if (jd == FailingJD) throw ConversionError();
     return JDToDate(jd);
 }
-SYSTEMTIME JDToDateFailingBelow(double jd) {
-    // The Julian-calendar date is looked up days before the instant.
-    if (FailJulianStep && jd < FailingJD - 1) throw ConversionError();
-    return JDToDate(jd);
-}
+SYSTEMTIME ToJulianCalendarFailing(const SYSTEMTIME &) { throw ConversionError(); }
 double YearToJDFailing(double) { throw ConversionError(); }
 double JDToYearFailing(double) { throw ConversionError(); }
 
 TEST_F(ConverterTest, EveryMessageHasItsStep) {
     const CalendarCalls standard = StandardCalendarCalls;
-    const CalendarCalls dateFails = {DateToJD, JDToDateFailingAt, YearToJD, JDToYear};
-    const CalendarCalls julianFails = {DateToJD, JDToDateFailingBelow, YearToJD, JDToYear};
-    const CalendarCalls yearToJDFails = {DateToJD, JDToDate, YearToJDFailing, JDToYear};
-    const CalendarCalls jdToYearFails = {DateToJD, JDToDate, YearToJD, JDToYearFailing};
+    CalendarCalls dateFails = standard;
+    dateFails.jdToDate = JDToDateFailingAt;
+    CalendarCalls julianFails = standard;
+    julianFails.toJulianCalendar = ToJulianCalendarFailing;
+    CalendarCalls yearToJDFails = standard;
+    yearToJDFails.yearToJD = YearToJDFailing;
+    CalendarCalls jdToYearFails = standard;
+    jdToYearFails.jdToYear = JDToYearFailing;
     struct Case {
         const char *name;
         int index;
@@ -190,19 +189,18 @@ TEST_F(ConverterTest, EveryMessageHasItsStep) {
         SCOPED_TRACE(c.name);
         SetUp();
         FailingJD = c.failingJD;
-        FailJulianStep = c.calls == &julianFails;
         for (const auto &[index, text] : c.typed) Set(index, text);
         RecalculateWith(Context(), c.index, *c.calls);
         EXPECT_EQ(Text(ItemMessage), c.message);
     }
     FailingJD = NAN;
-    FailJulianStep = false;
 }
 
 // When the UTC record fails, the local record is still tried: its failure
 // replaces the message, its success leaves the UTC one.
 TEST_F(ConverterTest, LocalStepRunsAfterTheUtcStepFailed) {
-    const CalendarCalls dateFails = {DateToJD, JDToDateFailingAt, YearToJD, JDToYear};
+    CalendarCalls dateFails = StandardCalendarCalls;
+    dateFails.jdToDate = JDToDateFailingAt;
     FailingJD = 2451545.0;  // the UTC instant only
     Set(ItemJD, "2451545");
     RecalculateWith(Context(), ItemJD, dateFails);

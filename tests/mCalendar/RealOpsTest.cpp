@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mCalendar/mCalendar.h"
+#include "mCalendar/RealOps.h"
 
 namespace {
 
@@ -71,20 +71,16 @@ TEST(RealOps, BoundedRoundingAgreesWithRound) {
         if (std::isnan(c.x) || std::fabs(c.x) >= 9223372036854775808.0) continue;
         SCOPED_TRACE(testing::Message() << "x = " << c.x);
         EXPECT_EQ(c.round, RoundInRange(c.x));
-        if (c.x >= 0.0) {
-            EXPECT_EQ(c.round, RoundNonNegative(c.x));
-        }
     }
     // Halves and near-halves as the millisecond rounding meets them.
     for (std::int64_t whole = 0; whole < 2000; ++whole) {
         for (double offset : {0.5, 0.49999999999999994, 0.5000000000000001, 0.25, 0.75}) {
             const double x = static_cast<double>(whole) + offset;
-            EXPECT_EQ(Round(x), RoundNonNegative(x)) << "x = " << x;
             EXPECT_EQ(Round(x), RoundInRange(x)) << "x = " << x;
             EXPECT_EQ(-Round(x), Round(-x)) << "x = " << x;  // symmetric
         }
     }
-    EXPECT_EQ(1000000000000000000, RoundNonNegative(1e18));
+    EXPECT_EQ(1000000000000000000, RoundInRange(1e18));
 }
 
 TEST(RealOps, FracHasTheSignOfTheValue) {

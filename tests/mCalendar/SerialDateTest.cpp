@@ -154,9 +154,6 @@ TEST(SerialDate, SerialToRecordRefusesNegativeAndBeyondYear32767) {
     const double cases[] = {-1.75, -1e-9, NaN, Inf, -Inf, 1e300, 11274307.0, 11274307.0 - 0.4e-3 / 86400.0};
     for (double serial : cases) {
         EXPECT_THROW(SerialToRecord(serial), ConversionError) << "serial " << serial;
-        SYSTEMTIME untouched = Record(1234, 5, 6);
-        EXPECT_FALSE(TrySerialToRecord(serial, untouched)) << "serial " << serial;
-        EXPECT_EQ(Show(Record(1234, 5, 6)), Show(untouched));
     }
 }
 

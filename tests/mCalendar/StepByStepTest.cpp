@@ -36,6 +36,13 @@ std::string ShowReal(double x) {
 
 bool StepLeap(unsigned year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
+// Month lengths, January first, common and leap year: the oracle's own
+// table, not the one under test.
+constexpr int StepMonthDays[2][12] = {
+    {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+};
+
 // RecordToSerial: the date checked, the day of the year summed month by
 // month, the time checked; false for an invalid field.
 bool StepRecordToSerial(const SYSTEMTIME &r, double &serial) {
@@ -44,17 +51,17 @@ bool StepRecordToSerial(const SYSTEMTIME &r, double &serial) {
     const unsigned day = r.wDay;
     if (year < 1 || year > 9999 || month < 1 || month > 12) return false;
     const int row = StepLeap(year) ? 1 : 0;
-    if (day < 1 || day > MonthDays[row][month - 1]) return false;
+    if (day < 1 || static_cast<int>(day) > StepMonthDays[row][month - 1]) return false;
     unsigned dayOfYear = day;
-    for (unsigned before = 1; before < month; ++before) dayOfYear += MonthDays[row][before - 1];
+    for (unsigned before = 1; before < month; ++before) dayOfYear += StepMonthDays[row][before - 1];
     const long yearsBefore = static_cast<long>(year) - 1;
     const long serialDay =
         yearsBefore * 365 + yearsBefore / 4 - yearsBefore / 100 + yearsBefore / 400 + dayOfYear - 693594;
     if (r.wHour > 23 || r.wMinute > 59 || r.wSecond > 59 || r.wMilliseconds > 999) return false;
     const double timeOfDay =
-        ToDouble((r.wHour * 3600000 + r.wMinute * 60000 + r.wSecond * 1000 + r.wMilliseconds) / 86400000.0);
+        ((r.wHour * 3600000 + r.wMinute * 60000 + r.wSecond * 1000 + r.wMilliseconds) / 86400000.0);
     const double day0 = static_cast<double>(serialDay);
-    serial = ToDouble(serialDay >= 0 ? day0 + timeOfDay : day0 - timeOfDay);
+    serial = (serialDay >= 0 ? day0 + timeOfDay : day0 - timeOfDay);
     return true;
 }
 
@@ -71,7 +78,7 @@ bool StepDateToJD(const SYSTEMTIME &r, double &jd) {
     copy.wYear = static_cast<WORD>(year);
     double serial = 0.0;
     if (!StepRecordToSerial(copy, serial)) return false;
-    jd = ToDouble(serial + offset);
+    jd = (serial + offset);
     return true;
 }
 
@@ -88,7 +95,7 @@ std::int64_t StepRound(double x) {
 // SplitSerial: M rounded into a 64-bit integer, day and millisecond by
 // division.
 bool StepSplitSerial(double serial, std::int32_t &dayNumber, std::int32_t &millisecondOfDay) {
-    const double scaled = ToDouble(serial * 86400000.0);
+    const double scaled = (serial * 86400000.0);
     if (!(std::fabs(scaled) <= 1e17)) return false;
     const std::int64_t m = StepRound(scaled);
     const std::int64_t magnitude = m < 0 ? -m : m;
@@ -120,7 +127,7 @@ bool StepSerialToRecord(double serial, SYSTEMTIME &record) {
     year += i;
     const int row = StepLeap(static_cast<unsigned>(year)) ? 1 : 0;
     int month = 1;
-    while (t >= MonthDays[row][month - 1]) t -= MonthDays[row][month - 1], ++month;
+    while (t >= StepMonthDays[row][month - 1]) t -= StepMonthDays[row][month - 1], ++month;
     record = Record(year, month, t + 1, millisecond / 3600000, millisecond / 60000 % 60, millisecond / 1000 % 60,
                     millisecond % 1000, dayNumber % 7);
     return true;
@@ -130,12 +137,12 @@ bool StepSerialToRecord(double serial, SYSTEMTIME &record) {
 // found by trying (from an estimate), the serial decoded, the year moved back.
 bool StepJDToDate(double jd, SYSTEMTIME &record) {
     if (!(jd >= FirstSupportedJD - 2.0 && jd < EndSupportedJD + 2.0)) return false;  // years beyond either end
-    const double serial = ToDouble(jd - 2415018.5);
+    const double serial = (jd - 2415018.5);
     int k = serial > 0.0 ? 0 : static_cast<int>(-serial / 146097.0);
-    while (k > 0 && ToDouble(serial + 146097.0 * (k - 1)) > 0.0) --k;
-    while (!(ToDouble(serial + 146097.0 * k) > 0.0)) ++k;
+    while (k > 0 && (serial + 146097.0 * (k - 1)) > 0.0) --k;
+    while (!((serial + 146097.0 * k) > 0.0)) ++k;
     SYSTEMTIME moved{};
-    if (!StepSerialToRecord(ToDouble(serial + 146097.0 * k), moved)) return false;
+    if (!StepSerialToRecord((serial + 146097.0 * k), moved)) return false;
     const int year = static_cast<std::int16_t>(moved.wYear) - 400 * k;
     if (year < -32768) return false;
     moved.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
@@ -165,20 +172,19 @@ bool DecodesAsStepByStep(double jd) {
     return false;
 }
 
-// SerialToRecord, TrySerialToRecord, SplitSerial and SerialWeekday of a
+// SerialToRecord, SplitSerial and SerialWeekday of a
 // serial agree with the rules.
 bool SerialDecodesAsStepByStep(double serial) {
     SYSTEMTIME want{};
     const bool wantOk = StepSerialToRecord(serial, want);
-    SYSTEMTIME got = Record(1234, 5, 6);
-    const bool gotOk = TrySerialToRecord(serial, got);
-    bool same = wantOk == gotOk && Same(gotOk ? want : Record(1234, 5, 6), got);
+    SYSTEMTIME got{};
+    bool gotOk = true;
     try {
-        const SYSTEMTIME record = SerialToRecord(serial);
-        same = same && wantOk && Same(want, record);
+        got = SerialToRecord(serial);
     } catch (const ConversionError &) {
-        same = same && !wantOk;
+        gotOk = false;
     }
+    bool same = wantOk == gotOk && (!wantOk || Same(want, got));
     std::int32_t wantDay = 0, wantMs = 0, gotDay = -1, gotMs = -1;
     const bool wantSplit = StepSplitSerial(serial, wantDay, wantMs);
     bool gotSplit = true;
@@ -284,7 +290,7 @@ TEST_P(StepByStepDays, EncodeEveryDate) {
         const bool serialToo = (year >= 1 && year <= 9999) || year % 97 == 0;
         const int leap = (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 1 : 0;
         for (int month = invalidToo ? 0 : 1; month <= (invalidToo ? 13 : 12); ++month) {
-            const int length = month >= 1 && month <= 12 ? MonthDays[leap][month - 1] : 0;
+            const int length = month >= 1 && month <= 12 ? StepMonthDays[leap][month - 1] : 0;
             for (int day = invalidToo ? 0 : 1; day <= (invalidToo ? std::max(length + 1, 29) : length); ++day) {
                 const SYSTEMTIME r = Record(year, month, day, random() % 24, random() % 60, random() % 60,
                                             random() % 1000, random() & 0xFFFF);

@@ -1,0 +1,106 @@
+// The day counts of the two calendars, and the weekday: the definitions of
+// the routines that mCalendar.h declares, inline, as every date conversion
+// runs through them. Included by mCalendar.h only. The Gregorian count
+// and its Julian twin are laid out line for line alike: they differ only in
+// the length of their cycle, 400 years of 146097 days with a leap day left
+// out in three of every four century years, against 4 years of 1461 days.
+//
+// Both count from 1 March, so that a year ends with its leap day and the
+// month lengths from March repeat in a five-month pattern of 153 days
+// (31, 30, 31, 30, 31), and both lift the year by 32800 years (82 Gregorian
+// cycles, 8200 Julian ones) so that every count of the years -32769 to 32768
+// is positive: plain unsigned 32-bit arithmetic, no 64-bit division (which
+// the 32-bit target would call a library routine for) and no sign cases.
+#pragma once
+
+#include <cstdint>
+
+namespace CivilDayParts {
+
+inline constexpr std::int32_t LiftYears = 32800;  // a whole number of cycles of both calendars
+static_assert(LiftYears % 400 == 0 && LiftYears % 4 == 0, "the lift keeps every year's leap status");
+
+// Days from 1 March of lifted year 0 to serial day 0 (Gregorian 1899-12-30,
+// Julian 1899-12-18).
+inline constexpr std::int32_t GregorianMarchDays = 693899 + 146097 * (LiftYears / 400);  // 12673853
+inline constexpr std::int32_t JulianMarchDays = 693901 + 1461 * (LiftYears / 4);         // 12674101
+
+// Days from 1 March to the first of the month (March is month 0 of the
+// March year), and back: a line of slope 153/5 through the five-month pattern.
+constexpr std::uint32_t DaysBeforeMarchMonth(std::uint32_t marchMonth) { return (153 * marchMonth + 2) / 5; }
+constexpr std::uint32_t MarchMonthOfDay(std::uint32_t dayOfYear) { return (5 * dayOfYear + 2) / 153; }
+
+// The year from 1 March, lifted: January and February belong to the year before.
+constexpr std::uint32_t LiftedMarchYear(const CivilDate &date) {
+    return static_cast<std::uint32_t>(date.year + LiftYears) - (date.month <= 2 ? 1 : 0);  // [30, 65568]
+}
+
+constexpr std::uint32_t DayOfMarchYear(const CivilDate &date) {
+    const std::uint32_t marchMonth = date.month > 2 ? date.month - 3 : date.month + 9;  // [0, 11]
+    return DaysBeforeMarchMonth(marchMonth) + date.day - 1;                            // [0, 365]
+}
+
+// The calendar date of a day of a lifted March year.
+constexpr CivilDate DateOfMarchYearDay(std::uint32_t liftedMarchYear, std::uint32_t dayOfYear) {
+    const std::uint32_t marchMonth = MarchMonthOfDay(dayOfYear);                 // [0, 11]
+    const std::uint32_t day = dayOfYear - DaysBeforeMarchMonth(marchMonth) + 1;  // [1, 31]
+    const std::uint32_t month = marchMonth < 10 ? marchMonth + 3 : marchMonth - 9;  // [1, 12]
+    const std::int32_t year = static_cast<std::int32_t>(liftedMarchYear) - LiftYears + (month <= 2 ? 1 : 0);
+    return {year, month, day};
+}
+
+}  // namespace CivilDayParts
+
+inline std::int32_t DaysFromCivil(CivilDate date) {
+    using namespace CivilDayParts;
+    const std::uint32_t marchYear = LiftedMarchYear(date);                                        // [30, 65568]
+    const std::uint32_t era = marchYear / 400;                                                    // [0, 163]
+    const std::uint32_t yearOfEra = marchYear - era * 400;                                        // [0, 399]
+    const std::uint32_t dayOfYear = DayOfMarchYear(date);                                         // [0, 365]
+    const std::uint32_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;  // [0, 146096]
+    return static_cast<std::int32_t>(era * 146097 + dayOfEra) - GregorianMarchDays;
+}
+
+inline std::int32_t DaysFromJulianCivil(CivilDate date) {
+    using namespace CivilDayParts;
+    const std::uint32_t marchYear = LiftedMarchYear(date);                                        // [30, 65568]
+    const std::uint32_t era = marchYear / 4;                                                      // [0, 16392]
+    const std::uint32_t yearOfEra = marchYear - era * 4;                                          // [0, 3]
+    const std::uint32_t dayOfYear = DayOfMarchYear(date);                                         // [0, 365]
+    const std::uint32_t dayOfEra = yearOfEra * 365 + dayOfYear;                                   // [0, 1460]
+    return static_cast<std::int32_t>(era * 1461 + dayOfEra) - JulianMarchDays;
+}
+
+// Counted in quarter days, 4 × days + 3: the quotient by a cycle's quarter
+// days is the cycle, and the remainder, its two low bits set, 4 × the day of
+// the cycle + 3 again. So the last day of a leap year stays in that year, and
+// the last day of a Gregorian 400-year cycle in its fourth century. The
+// Gregorian count has one step more than the Julian: its centuries of
+// 36524¼ days, within which the years of 365¼ days are counted as in the
+// Julian calendar. Serial days -12662590 to 11274672 (Gregorian years
+// -32769 to 32768); the Julian twin takes the Gregorian years' days.
+inline CivilDate CivilFromDays(std::int32_t serialDay) {
+    using namespace CivilDayParts;
+    const auto fromMarch = static_cast<std::uint32_t>(serialDay + GregorianMarchDays);  // [11263, 23948525]
+    const std::uint32_t quarterDays = 4 * fromMarch + 3;                                  // [45055, 95794103]
+    const std::uint32_t century = quarterDays / 146097;                                   // [0, 655]
+    const std::uint32_t quarterYearDays = (quarterDays - century * 146097) | 3;           // [3, 146099]
+    const std::uint32_t yearOfCentury = quarterYearDays / 1461;                           // [0, 99]
+    const std::uint32_t dayOfYear = (quarterYearDays - yearOfCentury * 1461) / 4;         // [0, 365]
+    return DateOfMarchYearDay(century * 100 + yearOfCentury, dayOfYear);
+}
+
+inline CivilDate JulianCivilFromDays(std::int32_t serialDay) {
+    using namespace CivilDayParts;
+    const auto fromMarch = static_cast<std::uint32_t>(serialDay + JulianMarchDays);  // [11876, 23948407]
+    const std::uint32_t quarterDays = 4 * fromMarch + 3;                               // [47507, 95793631]
+    // No centuries: the years of 365¼ days run on from lifted year 0.
+    const std::uint32_t quarterYearDays = quarterDays;                                 // [47507, 95793631]
+    const std::uint32_t year = quarterYearDays / 1461;                                 // [32, 65567]
+    const std::uint32_t dayOfYear = (quarterYearDays - year * 1461) / 4;               // [0, 365]
+    return DateOfMarchYearDay(year, dayOfYear);
+}
+
+// Serial day 0 was a Saturday. The remainder of a negative day is negative,
+// [-6, 6]; adding 13 before the second remainder makes it a floor remainder.
+inline int WeekdayOfDays(std::int32_t serialDay) { return (serialDay % 7 + 13) % 7; }

@@ -1,0 +1,96 @@
+// The date record against the Julian Day, in the Gregorian and the Julian
+// calendar, and the weekday of a record.
+//
+// A Julian Day is formed as the serial of the date moved by whole 400-year
+// cycles into the years 1900 to 9999, plus the Julian Day of serial 0 and
+// the cycles' days. A cycle is 146097 days, a whole number of weeks, and
+// keeps every year's leap status. The sum is rounded in those two steps, and
+// decoding rounds the time of day on the serial moved by whole cycles above
+// 0: the bits of every result are those of that arithmetic.
+#include <cstdint>
+
+#include "mCalendar/RecordParts.h"
+#include "mCalendar/mCalendar.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// Returns the whole cycles by which DateToJD moves a Gregorian year into 1900
+// to 9999: down by 400 years at a time until it is 9999 or less, or up
+// until it is 1900 or more. Takes years -32769 to 32768; gives -87 to 57
+// (negative: moved up). CyclesIntoBaseYears(10000) is 1, (1899) is -1.
+std::int32_t CyclesIntoBaseYears(std::int32_t year) {
+    if (year > 9999) return (year - 9999 + 399) / 400;    // [1, 57]
+    if (year < 1900) return -((1900 - year + 399) / 400);  // [-87, -1]
+    return 0;
+}
+
+// Returns the Julian Day of a time of day on a serial day of the given
+// Gregorian year (years -32769 to 32768, the day's own).
+double JDOfDay(std::int32_t serialDay, std::int32_t year, double timeOfDay) {
+    // The day moved into 1900 to 9999, and the offset of its cycles, exact.
+    const std::int32_t cycles = CyclesIntoBaseYears(year);                      // [-87, 57]
+    const std::int32_t movedDay = serialDay - DaysPer400Years * cycles;         // [2, 2958830]
+    const double offset = SerialZeroJD + static_cast<double>(DaysPer400Years) * cycles;
+
+    // The serial of the moved date (its day is at least 2, 1900-01-01, so the
+    // time counts forward), then the offset.
+    const double movedSerial = movedDay + timeOfDay;
+    return movedSerial + offset;
+}
+
+// JDToDate without the failure.
+bool DecodeJD(double jd, SYSTEMTIME &record) {
+    // Far outside the span, NaN and infinities end here, before any count.
+    if (!(jd >= FirstSupportedJD - 1.0 && jd < EndSupportedJD + 1.0)) return false;
+    return DecodeSerial(jd - SerialZeroJD, record);  // serial [-12662226, 11274308)
+}
+
+}  // namespace
+
+double DateToJD(const SYSTEMTIME &record) {
+    const std::int32_t serialDay = CheckedGregorianDays(record);  // [-12662225, 11274306]
+    const double timeOfDay = CheckedTimeOfDay(record);
+    return JDOfDay(serialDay, static_cast<std::int16_t>(record.wYear), timeOfDay);
+}
+
+SYSTEMTIME JDToDate(double jd) {
+    SYSTEMTIME record{};
+    if (!DecodeJD(jd, record)) throw ConversionError();
+    return record;
+}
+
+bool IsSupportedJD(double jd) {
+    SYSTEMTIME record{};
+    return DecodeJD(jd, record);
+}
+
+double JulianDateToJD(const SYSTEMTIME &julianRecord) {
+    // The day, counted in the Julian calendar, and its Gregorian year.
+    const std::int32_t serialDay = CheckedJulianDays(julianRecord);  // [-12662473, 11274550]
+    const double timeOfDay = CheckedTimeOfDay(julianRecord);
+    return JDOfDay(serialDay, CivilFromDays(serialDay).year, timeOfDay);  // years [-32769, 32768]
+}
+
+SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record) {
+    const CivilDate date = JulianCivilFromDays(CheckedGregorianDays(record));  // years [-32768, 32767]
+    SYSTEMTIME julian = record;
+    julian.wYear = static_cast<WORD>(date.year);
+    julian.wMonth = static_cast<WORD>(date.month);
+    julian.wDay = static_cast<WORD>(date.day);
+    return julian;
+}
+
+int RecordWeekday(const SYSTEMTIME &record) {
+    const std::int32_t serialDay = CheckedGregorianDays(record);
+    CheckedTimeOfDay(record);
+    return WeekdayOfDays(serialDay);
+}
+
+SYSTEMTIME LocalNow() {
+    SYSTEMTIME reading{};
+    ReadLocalClock(&reading);
+    CheckedTimeOfDay(reading);
+    reading.wDayOfWeek = static_cast<WORD>(WeekdayOfDays(CheckedGregorianDays(reading)));
+    return reading;
+}
