@@ -147,10 +147,13 @@ const char *ReadYearInput(std::string_view text, const CalendarCalls &calls, dou
 // message is set, but the local date is tried even after the UTC date
 // failed, and its message then wins. Returns the message, or null.
 const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, Derived &out) {
-    // The range guard is on the instant as JDToDate rounds it to the
-    // millisecond. JDToDate fails exactly where the instant is unsupported,
-    // so the guard is asked only after a failure, and a good instant is
-    // decoded once.
+    // The range guard. At the bottom of the span it is on the value itself
+    // (NaN fails here too); at the top on the instant as JDToDate rounds it
+    // to the millisecond, so that the last half millisecond of year 32767,
+    // whose record would be of 32768, is out of range too. JDToDate fails
+    // exactly where the rounded instant is unsupported, so that part is
+    // asked only after a failure, and a good instant is decoded once.
+    if (!(jd >= FirstSupportedJD)) return MessageOutOfRange;
     const char *message = nullptr;
     try {
         out.utc = calls.jdToDate(jd);
@@ -159,9 +162,11 @@ const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, 
         message = MessageDateConversion;
     }
 
-    // The local instant fails where it leaves the supported span as well.
+    // The local instant fails where it leaves the span by the same guard.
+    const double localJD = jd + utcOffsetDays;
     try {
-        out.local = calls.jdToDate(jd + utcOffsetDays);
+        if (!(localJD >= FirstSupportedJD)) throw ConversionError();
+        out.local = calls.jdToDate(localJD);
     } catch (const ConversionError &) {
         message = MessageLocalConversion;
     }
