@@ -15,6 +15,7 @@
 #include "fields/LegacyReaders.h"
 #include "fields/Sunspot.h"
 #include "fields/SunspotText.h"
+#include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
