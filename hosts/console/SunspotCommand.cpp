@@ -15,6 +15,8 @@
 
 #include "FileReplace.h"
 #include "ModuleLoader.h"
+#include "DialogDriver.h"
+#include "SunspotCheck.h"
 #include "SunspotSeries.h"
 
 namespace {
@@ -66,7 +68,7 @@ bool ReadInput(const std::string &path, std::string &content, std::string &error
         if (count < 0) {
             error = "cannot read " + path + ": " + std::strerror(errno);
         } else if (content.size() + static_cast<std::size_t>(count) > InputLimit) {
-            error = path + " is larger than " + std::to_string(InputLimit >> 20) + " MiB: not a sunspot series";
+            error = path + " is larger than " + std::to_string(InputLimit >> 20) + " MiB, too large for a sunspot series";
             count = -1;
         } else {
             content.append(buffer, static_cast<std::size_t>(count));
@@ -294,12 +296,139 @@ int ImportCommand(int argc, char **argv) {
     return RunImport(options);
 }
 
+
+bool SameFile(const std::string &a, const std::string &b) {
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// A folder of its own in which the module reads another file as its
+// yearly.plt: links to the module and to that file, removed at the end.
+struct ScratchFolder {
+    std::string path;
+    std::vector<std::string> links;
+
+    ~ScratchFolder() {
+        for (const std::string &link : links) unlink(link.c_str());
+        if (!path.empty()) rmdir(path.c_str());
+    }
+
+    bool Make(std::string &error) {
+        const char *temporary = std::getenv("TMPDIR");
+        std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+                              "/zentrovel-check.XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a scratch folder " + pattern + ": " + std::strerror(errno);
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+
+    bool Link(const std::string &target, const std::string &name, std::string &error) {
+        char *full = realpath(target.c_str(), nullptr);
+        if (full == nullptr) {
+            error = "cannot find " + target + ": " + std::strerror(errno);
+            return false;
+        }
+        std::string link = path + "/" + name;
+        int status = symlink(full, link.c_str());
+        int linkError = errno;
+        std::free(full);
+        if (status != 0) {
+            error = "cannot link " + link + ": " + std::strerror(linkError);
+            return false;
+        }
+        links.push_back(link);
+        return true;
+    }
+};
+
+struct CheckOptions {
+    std::string path;
+    std::string module;
+};
+
+// The module is asked, never a second reader: it is started with the file
+// as its own yearly.plt, either in place or from a scratch folder that
+// links the module and the file under the names it expects, and every year
+// of the dialog is typed into its Year field.
+int RunCheck(const CheckOptions &options) {
+    std::string modulePath, error;
+    if (!FindModule(options.module, modulePath, error)) return Fail(error);
+    std::string ownData = FolderOfPath(modulePath) + "/" + DataFileName;
+    std::string dataPath = options.path.empty() ? ownData : options.path;
+    std::string bytes;
+    if (access(dataPath.c_str(), F_OK) != 0 && options.path.empty())
+        return Fail("no " + ownData + ": the module shows NO DATA for every year");
+    if (!ReadInput(dataPath, bytes, error)) return Fail(error);
+
+    ScratchFolder scratch;
+    std::string loadPath = modulePath;
+    if (!options.path.empty() && !SameFile(options.path, ownData)) {
+        if (!scratch.Make(error) || !scratch.Link(modulePath, NameOfPath(modulePath), error) ||
+            !scratch.Link(options.path, DataFileName, error))
+            return Fail(error);
+        loadPath = scratch.path + "/" + NameOfPath(modulePath);
+    }
+    LoadedModule module;
+    if (!LoadModule(loadPath, module, error)) return Fail(error);
+    ShownYears shown;
+    bool asked = StartDriver(module, error) && AskShownYears(module, shown, error);
+    UnloadModule(module);
+    if (!asked) return Fail(error);
+
+    FileDiagnosis diagnosis = DiagnoseSunspotFile(bytes, shown);
+    std::string lines = std::to_string(diagnosis.recordLines) + (diagnosis.recordLines == 1 ? " non-blank line" : " non-blank lines");
+    if (shown.empty()) {
+        std::printf("%s: the module shows no year (the file has %s)\n", dataPath.c_str(), lines.c_str());
+    } else {
+        std::printf("%s: the module shows %zu %s, %d to %d (the file has %s)\n", dataPath.c_str(), shown.size(),
+                    shown.size() == 1 ? "year" : "years", shown.begin()->first, shown.rbegin()->first,
+                    lines.c_str());
+    }
+    if (diagnosis.hasUnshown) {
+        std::printf("Line %d is not shown: \"%s\"\n", diagnosis.firstUnshown.line, diagnosis.firstUnshown.text.c_str());
+        std::printf("Likely cause: %s\n", diagnosis.firstUnshown.cause.c_str());
+    }
+    for (const std::string &note : diagnosis.notes) std::printf("Note: %s\n", note.c_str());
+    return diagnosis.hasUnshown || shown.empty() ? 1 : 0;
+}
+
+int CheckCommand(int argc, char **argv) {
+    CheckOptions options;
+    std::vector<std::string> operands;
+    std::string error;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        std::string name = argument.substr(0, argument.find('='));
+        if (optionsEnded || argument.empty() || argument[0] != '-') {
+            operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            std::fputs(SunspotsUsageText(), stdout);
+            return 0;
+        } else if (name == "--module") {
+            if (!OptionValue(argc, argv, i, options.module, error)) return UsageError(error);
+        } else {
+            return UsageError("unknown option " + argument);
+        }
+    }
+    if (operands.size() > 1) return UsageError("check takes at most one file");
+    if (!operands.empty()) options.path = operands.front();
+    return RunCheck(options);
+}
+
 }  // namespace
 
 const char *SunspotsUsageText() {
     return "Usage: zentrovel sunspots import FILE [--to PATH] [--partial] [--dry-run]\n"
+           "  or:  zentrovel sunspots check [PATH]\n"
            "\n"
-           "Turns a published sunspot series into the module's yearly.plt.\n"
+           "import turns a published sunspot series into the module's yearly.plt.\n"
            "\n"
            "FILE (- for standard input) is the data centre's yearly file (CSV with \";\"\n"
            "between the columns, or its text form with blanks: mid-year such as 1700.5,\n"
@@ -314,25 +443,32 @@ const char *SunspotsUsageText() {
            "\n"
            "  --to PATH      write PATH (a file, or a folder for yearly.plt) instead of\n"
            "                 the yearly.plt beside the module that zentrovel loads\n"
-           "  --module PATH  the module whose yearly.plt is replaced (the file, or its\n"
-           "                 folder)\n"
            "  --partial      keep the years of a monthly file with fewer than twelve\n"
            "                 months (the mean of the months given)\n"
            "  --dry-run      print the new yearly.plt on standard output and the summary\n"
            "                 on standard error; write nothing\n"
            "  --help         show this help and exit\n"
            "\n"
-           "Example:\n"
-           "  zentrovel sunspots import SN_y_tot_V2.0.csv\n";
+           "check says which years of a yearly.plt (PATH, or the one beside the module)\n"
+           "the module shows, as it learns them from the module itself: the count, the\n"
+           "first and the last, and the first line whose year is not shown, with the\n"
+           "likely cause. Its exit status is 1 when there is such a line.\n"
+           "\n"
+           "  --module PATH  (both commands) the module to use: the file, or its folder\n"
+           "\n"
+           "Examples:\n"
+           "  zentrovel sunspots import SN_y_tot_V2.0.csv\n"
+           "  zentrovel sunspots check\n";
 }
 
 int RunSunspotsCommand(int argc, char **argv) {
-    if (argc < 2) return UsageError("name a command: import");
+    if (argc < 2) return UsageError("name a command: import or check");
     std::string command = argv[1];
     if (command == "--help" || command == "-h") {
         std::fputs(SunspotsUsageText(), stdout);
         return 0;
     }
     if (command == "import") return ImportCommand(argc - 1, argv + 1);
+    if (command == "check") return CheckCommand(argc - 1, argv + 1);
     return UsageError("unknown command " + command);
 }

@@ -12,10 +12,6 @@ constexpr std::int64_t Micro = 1000000;
 constexpr int IntegerDigitLimit = 9;  // far above any sunspot number or year
 constexpr std::int64_t MissingMean = -Micro;
 
-// The years the converter's dialog shows.
-constexpr std::int32_t FirstShownYear = -9999;
-constexpr std::int32_t LastShownYear = 32767;
-
 constexpr std::size_t ShownLineLimit = 80;
 
 const std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -108,25 +104,6 @@ std::string MeanText(std::int64_t micro) {
     return micro == MissingMean ? "-1 (missing)" : TenthsText(DivideRounded(micro < 0 ? 0 : micro, Micro / 10));
 }
 
-// The line as a message shows it: control and non-ASCII bytes as \xNN,
-// cut after ShownLineLimit characters.
-std::string PrintableLine(std::string_view line) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (text.size() >= ShownLineLimit) return text + "...";
-        auto byte = static_cast<unsigned char>(line[i]);
-        if (byte >= 32 && byte < 127) {
-            text += static_cast<char>(byte);
-        } else {
-            text += "\\x";
-            text += hex[byte >> 4];
-            text += hex[byte & 15];
-        }
-    }
-    return text;
-}
-
 // Which layout a record line of `count` columns has, or nothing.
 std::optional<SeriesLayout> LayoutOf(std::size_t count, bool semicolons) {
     if (semicolons) {
@@ -202,6 +179,23 @@ std::optional<std::string> ReadRecord(const std::vector<std::string_view> &colum
 }
 
 }  // namespace
+
+std::string PrintableLine(std::string_view line) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (text.size() >= ShownLineLimit) return text + "...";
+        auto byte = static_cast<unsigned char>(line[i]);
+        if (byte >= 32 && byte < 127) {
+            text += static_cast<char>(byte);
+        } else {
+            text += "\\x";
+            text += hex[byte >> 4];
+            text += hex[byte & 15];
+        }
+    }
+    return text;
+}
 
 const char *SeriesLayoutName(SeriesLayout layout) {
     switch (layout) {

@@ -40,8 +40,15 @@ struct SeriesError {
     std::string text;  // the line, made printable and cut to a readable length
 };
 
-// The module keeps at most this many records of its file.
+// The module keeps at most this many records of its file, and its dialog
+// shows the years FirstShownYear to LastShownYear.
 constexpr std::size_t ModuleRecordLimit = 3000;
+constexpr std::int32_t FirstShownYear = -9999;
+constexpr std::int32_t LastShownYear = 32767;
+
+// Returns a line as a message shows it: control and non-ASCII bytes as
+// \xNN, cut after 80 characters ("..." then follows).
+std::string PrintableLine(std::string_view line);
 
 // Reads a series. Years with a missing mean are left out; years of fewer
 // than twelve months are kept in `years` only when keepPartial is set, and

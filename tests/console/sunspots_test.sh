@@ -232,6 +232,52 @@ usage)
   "$zentrovel" sunspots --help | grep -q "zentrovel sunspots import FILE" || fail "no usage text"
   "$zentrovel" --help | grep -q "zentrovel sunspots" || fail "the host's help does not name sunspots"
   ;;
+check_shipped)
+  # The module's own file, and the same bytes elsewhere: read from a
+  # scratch folder that is gone afterwards.
+  mkdir "$work/tmp"
+  "$zentrovel" sunspots check >"$work/out"
+  expect_text "$work/out" "^$module_dir/yearly.plt: the module shows 313 years, 1700 to 2012 \(the file has 313 non-blank lines\)$"
+  [ "$(wc -l <"$work/out")" -eq 1 ] || fail "more than the count: $(cat "$work/out")"
+  cp "$module_dir/yearly.plt" "$work/copy.plt"
+  TMPDIR="$work/tmp" "$zentrovel" sunspots check "$work/copy.plt" >"$work/out"
+  expect_text "$work/out" "^$work/copy.plt: the module shows 313 years, 1700 to 2012"
+  [ -z "$(ls -A "$work/tmp")" ] || fail "the scratch folder was left: $(ls -A "$work/tmp")"
+  ;;
+check_faults)
+  # Files the module stops reading, or reads but a user should hear about;
+  # the module, not the check, decides what is shown.
+  check_says() { # FILE STATUS PATTERN...
+    local file=$1 want=$2 status=0 pattern
+    shift 2
+    "$zentrovel" sunspots check "$file" >"$work/out" 2>&1 || status=$?
+    [ "$status" -eq "$want" ] || fail "check $file: status $status, want $want: $(cat "$work/out")"
+    for pattern in "$@"; do expect_text "$work/out" "$pattern"; done
+  }
+  printf 'Year Value\r\n1700 8.3\r\n1701 18.3\r\n' >"$work/header.plt"
+  check_says "$work/header.plt" 1 "the module shows no year" '^Line 1 is not shown: "Year Value"$' \
+    "^Likely cause: a header"
+  printf '1700 8.3\r\n1701 18,3\r\n1702 26.7\r\n' >"$work/comma.plt"
+  check_says "$work/comma.plt" 1 "shows 1 year, 1700 to 1700" '^Line 2 is not shown: "1701 18,3"$' \
+    '^Likely cause: a "," decimal separator'
+  printf '1700 8.3\n1701 18.3\n1702 26.7\n' >"$work/lf.plt"
+  check_says "$work/lf.plt" 0 "shows 3 years, 1700 to 1702" "^Note: lines end in LF alone"
+  printf '\xEF\xBB\xBF1700 8.3\r\n1701 18.3\r\n1702 26.7\r\n' >"$work/bom.plt"
+  check_says "$work/bom.plt" 0 "shows 3 years, 1700 to 1702" "^Note: the file starts with a UTF-8 byte-order mark"
+  printf '1700 8.3\r\n1700.5 18.3\r\n' >"$work/fraction.plt"
+  check_says "$work/fraction.plt" 1 "shows 1 year" '^Line 2 is not shown' "^Likely cause: a fractional year"
+  printf '1700 8.3\r\n1701 -1\r\n1702 26.7\r\n' >"$work/negative.plt"
+  check_says "$work/negative.plt" 0 "shows 2 years, 1700 to 1702" \
+    "^Note: 1 line has a negative value, shown as NO DATA \(first: line 2\)$"
+  check_says "$work/absent.plt" 1 "cannot read $work/absent.plt"
+  ;;
+check_imported)
+  # What the import writes, the module shows whole.
+  module_copy "$work/mod"
+  "$zentrovel" sunspots import "$fixtures/monthly.csv" --module "$work/mod" --partial >/dev/null
+  "$zentrovel" sunspots check --module "$work/mod" >"$work/out"
+  expect_text "$work/out" "^$work/mod/yearly.plt: the module shows 4 years, 1749 to 1752 \(the file has 4 non-blank lines\)$"
+  ;;
 *)
   fail "unknown case"
   ;;
