@@ -254,7 +254,9 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
         return;
     }
     ReadConverterValues(showing, batch.separator, batch.input, batch.values);
-    std::copy(std::begin(batch.values.cells), std::end(batch.values.cells), batch.cells.begin());
+    // The converter's cells, then the error column's (and any other) empty.
+    auto rest = std::copy(std::begin(batch.values.cells), std::end(batch.values.cells), batch.cells.begin());
+    std::fill(rest, batch.cells.end(), Cell{});
     WriteRow(batch.options.format, batch.columns, batch.cells.data(), batch.out);
 }
 

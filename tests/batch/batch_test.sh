@@ -196,6 +196,7 @@ bad_line)
   [ "$(row 1)" = "$header"$'\terror' ] || fail "header with error"
   [ "$(row 3)" = $'not a number\t\t\t\t\t\t\t\t\t\t\t\t\tWrong JD format !' ] || fail "error row: $(row 3)"
   [ "$(row 2)" = $'2451545\t'"$example"$'\t' ] || fail "good row: $(row 2)"
+  [ "$(row 4 | cut -f1,14-)" = $'2451545.5\t' ] || fail "a good row after a bad one: $(row 4)"
   # The module's messages for what it refuses, the host's own for what does
   # not fit its fields.
   rm "$work/in"
