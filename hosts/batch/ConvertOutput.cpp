@@ -85,9 +85,20 @@ Cell WeekdayCell(std::string_view shown) {
 
 // ---- Formats -------------------------------------------------------------
 
+// True when text holds one of the bytes of `set`; a plain loop, since
+// find_first_of searches the set once per byte.
+bool Holds(std::string_view text, std::string_view set) {
+    for (char c : text) {
+        for (char special : set) {
+            if (c == special) return true;
+        }
+    }
+    return false;
+}
+
 // TSV has no quoting: a tab or line break inside a value becomes a blank.
 void WriteTsvValue(std::string_view text, BlockWriter &out) {
-    if (text.find_first_of("\t\r\n") == std::string_view::npos) {
+    if (!Holds(text, "\t\r\n")) {
         out.Append(text);
         return;
     }
@@ -97,7 +108,7 @@ void WriteTsvValue(std::string_view text, BlockWriter &out) {
 // RFC 4180: a value holding a comma, a quote or a line break is quoted, its
 // quotes doubled.
 void WriteCsvValue(std::string_view text, BlockWriter &out) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!Holds(text, ",\"\r\n")) {
         out.Append(text);
         return;
     }
