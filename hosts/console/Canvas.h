@@ -13,6 +13,7 @@ using ConsoleColour = std::uint8_t;
 constexpr ConsoleColour ColourDialog = 0x70;          // black on light grey
 constexpr ConsoleColour ColourDialogHotkey = 0x7E;    // yellow on light grey
 constexpr ConsoleColour ColourEdit = 0x30;            // black on cyan
+constexpr ConsoleColour ColourEditFocused = 0x3F;     // white on cyan
 constexpr ConsoleColour ColourEditSelected = 0x1F;    // white on blue
 constexpr ConsoleColour ColourButtonFocused = 0x30;   // black on cyan
 constexpr ConsoleColour ColourScreen = 0x07;          // light grey on black
@@ -24,6 +25,7 @@ enum CellStyle : std::uint8_t {
     StyleBold = 2,
     StyleUnderline = 4,
     StyleTerminalDefault = 8,  // the terminal's own colours, not `colour`
+    StyleFocus = 16,           // underlined and bold in colour too: the focused field
 };
 
 // Double-frame characters as the canvas stores them.

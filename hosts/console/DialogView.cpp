@@ -5,6 +5,9 @@
 #include <string>
 
 #include "CodePage.h"
+#include "DatePaste.h"
+#include "HostText.h"
+#include "ScreenParts.h"
 
 namespace {
 
@@ -22,12 +25,6 @@ std::wstring DecodeItemText(const char *data, std::size_t size) {
 }
 
 bool Focusable(const DialogWidget &widget) { return widget.type == DI_FIXEDIT || widget.type == DI_BUTTON; }
-
-ConsoleColour HotkeyColour(ConsoleColour colour) {
-    int background = colour & 0xF0;
-    bool yellowish = (background >> 4) == 6 || (background >> 4) == 14;
-    return static_cast<ConsoleColour>(background | (yellowish ? 0x0F : 0x0E));
-}
 
 int LabelColumn(const DialogModel &dialog, const DialogWidget &widget) {
     if (widget.x1 != -1) return widget.x1;
@@ -80,9 +77,12 @@ void DrawEdit(Canvas &canvas, const Rect &area, const DialogWidget &widget, bool
         wchar_t character = L' ';
         if (i < static_cast<int>(edit.cells.size()))
             character = ByteToWide(static_cast<unsigned char>(edit.cells[static_cast<std::size_t>(i)]));
+        // The focus shows without the cursor: the selection, or the focus
+        // colour with an underline that every terminal description has.
         bool selected = focused && edit.selected && i <= lastText;
-        canvas.Put(area.x + widget.x1 + i, area.y + widget.y1, character, selected ? ColourEditSelected : colour,
-                   selected ? StyleReverse : StyleUnderline);
+        ConsoleColour look = selected ? ColourEditSelected : focused ? ColourEditFocused : colour;
+        std::uint8_t style = selected ? StyleReverse : focused ? StyleFocus : StyleUnderline;
+        canvas.Put(area.x + widget.x1 + i, area.y + widget.y1, character, look, style);
     }
 }
 
@@ -94,47 +94,6 @@ void DrawButton(Canvas &canvas, const Rect &area, const DialogWidget &widget, bo
     canvas.PutText(x, y, L"[ ", colour, style);
     DrawLabel(canvas, x + 2, y, widget.label, colour, style);
     canvas.PutText(x + 2 + static_cast<int>(widget.label.text.size()), y, L" ]", colour, style);
-}
-
-// Splits a notice into lines of at most `width` characters at blanks.
-std::vector<std::wstring> WrapWords(const std::wstring &text, int width) {
-    std::vector<std::wstring> lines;
-    std::wstring line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L' ', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring word = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += line.empty() ? word : L" " + word;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-void DrawTooSmall(Canvas &canvas, const DialogModel &dialog) {
-    int needWidth = 0;
-    int needHeight = 0;
-    DialogNeeds(dialog, needWidth, needHeight);
-    std::wstring head = L"Terminal too small:";
-    std::wstring sizes = L"need " + std::to_wstring(needWidth) + L"x" + std::to_wstring(needHeight) + L", have " +
-                         std::to_wstring(canvas.Width()) + L"x" + std::to_wstring(canvas.Height());
-    // One line where it fits, else the sizes on a line of their own.
-    int width = std::max(canvas.Width(), 1);
-    std::vector<std::wstring> lines = WrapWords(head + L" " + sizes, width);
-    if (lines.size() > 1) {
-        lines = WrapWords(head, width);
-        for (const std::wstring &line : WrapWords(sizes, width)) lines.push_back(line);
-    }
-    int y = std::max((canvas.Height() - static_cast<int>(lines.size())) / 2, 0);
-    for (const std::wstring &line : lines) {
-        int x = std::max((canvas.Width() - static_cast<int>(line.size())) / 2, 0);
-        canvas.PutText(x, y++, line, ColourScreen, StyleTerminalDefault);
-    }
 }
 
 void SetFocus(DialogModel &dialog, int widget) {
@@ -288,7 +247,10 @@ FrameCursor DrawDialogScreen(Canvas &canvas, const DialogModel &dialog, const st
     canvas.Clear();
     Rect area;
     if (!PlaceDialog(dialog, canvas.Width(), canvas.Height(), area)) {
-        DrawTooSmall(canvas, dialog);
+        int needWidth = 0;
+        int needHeight = 0;
+        DialogNeeds(dialog, needWidth, needHeight);
+        DrawTooSmall(canvas, needWidth, needHeight);
         return cursor;
     }
 
@@ -308,22 +270,23 @@ FrameCursor DrawDialogScreen(Canvas &canvas, const DialogModel &dialog, const st
         default: break;  // other item types are not drawn and take no focus
         }
         if (focused && widget.type == DI_FIXEDIT) {
-            cursor.x = area.x + widget.x1 + widget.edit.cursor;
+            // On the last cell when the text fills the field, never past it.
+            int last = std::min(EditLength(widget.edit), widget.edit.width) - 1;
+            cursor.x = area.x + widget.x1 + std::clamp(widget.edit.cursor, 0, std::max(last, 0));
             cursor.y = area.y + widget.y1;
-            bool overwriting = overwrite || !widget.edit.mask.empty();
-            cursor.shape = overwriting ? CursorShape::Block : CursorShape::Normal;
+            cursor.shape = CursorShape::Normal;
         }
     }
     canvas.ClearClip();
     if (!area.Contains(cursor.x, cursor.y)) cursor.shape = CursorShape::Hidden;
 
-    int bottom = canvas.Height() - 1;
-    if (bottom >= area.y + area.height) {
-        std::wstring line = status.empty()
-                                ? L"Tab/Up/Down move  Enter confirm  Alt+letter jump  Esc close"
-                                : status;
-        if (static_cast<int>(line.size()) > canvas.Width()) line.resize(static_cast<std::size_t>(canvas.Width()));
-        canvas.PutText(0, bottom, line, ColourScreen, StyleTerminalDefault);
+    if (canvas.Height() - 1 >= area.y + area.height) {
+        // What typing does where the focus is: masked fields always overwrite.
+        const DialogWidget *focused =
+            dialog.focus >= 0 ? &dialog.widgets[static_cast<std::size_t>(dialog.focus)] : nullptr;
+        bool overwriting = overwrite || (focused != nullptr && focused->type == DI_FIXEDIT && !focused->edit.mask.empty());
+        DrawBottomLine(canvas, status, Text(HostText::DialogHints),
+                       Text(overwriting ? HostText::OverwriteMode : HostText::InsertMode));
     }
     return cursor;
 }
@@ -340,6 +303,9 @@ DialogStep HandleDialogKey(DialogModel &dialog, const Key &key, const Rect &area
     case Key::Kind::Resize:
     case Key::Kind::None: return step;
     case Key::Kind::Mouse: return HandleClick(dialog, key, area);
+    case Key::Kind::Paste:
+        step.refused = !PasteIntoDialog(dialog, key.text, overwrite);
+        return step;
     case Key::Kind::Alt:
         step.refused = !ApplyHotkey(dialog, static_cast<wchar_t>(key.code), step);
         return step;
@@ -395,6 +361,7 @@ DialogStep HandleDialogKey(DialogModel &dialog, const Key &key, const Rect &area
         step.result = -1;
         break;
     case KeyAction::Redraw: step.repaint = true; break;
+    case KeyAction::Help: break;  // RunDialog shows the keys
     case KeyAction::None: step.refused = true; break;
     }
     return step;
@@ -411,27 +378,109 @@ void WriteBack(const DialogModel &dialog, FarDialogItem *items) {
     }
 }
 
-int RunDialog(DialogModel &dialog, FarDialogItem *items, std::wstring &status) {
-    static bool Overwrite = false;  // Ins switches it for the rest of the session
+void ForgetShowing(DialogSession &session) {
+    session.items = nullptr;
+    session.focusFlags.clear();
+    session.closedBy = -1;
+}
+
+namespace {
+
+std::vector<int> FocusFlags(const FarDialogItem *items, std::size_t count) {
+    std::vector<int> flags;
+    for (std::size_t i = 0; i < count; ++i) flags.push_back(items[i].Focus);
+    return flags;
+}
+
+// Finds the time field beside a date field: the next masked field on the
+// same row whose groups are joined by ':'.
+DialogWidget *TimeBeside(DialogModel &dialog, const DialogWidget &date) {
+    for (DialogWidget &widget : dialog.widgets) {
+        std::string separators;
+        if (widget.type == DI_FIXEDIT && widget.y1 == date.y1 && widget.x1 > date.x2 &&
+            EditGroupCount(widget.edit, &separators) == 2 && separators == ":")
+            return &widget;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void KeepFocus(DialogModel &dialog, const DialogSession &session, const FarDialogItem *items) {
+    if (session.closedBy < 0 || items != session.items ||
+        FocusFlags(items, dialog.widgets.size()) != session.focusFlags)
+        return;
+    for (int i = 0; i < static_cast<int>(dialog.widgets.size()); ++i)
+        if (dialog.widgets[static_cast<std::size_t>(i)].item == session.closedBy &&
+            Focusable(dialog.widgets[static_cast<std::size_t>(i)]))
+            SetFocus(dialog, i);
+}
+
+bool PasteIntoDialog(DialogModel &dialog, const std::wstring &text, bool overwrite) {
+    if (dialog.focus < 0) return false;
+    DialogWidget &focused = dialog.widgets[static_cast<std::size_t>(dialog.focus)];
+    if (focused.type != DI_FIXEDIT) return false;
+    std::string bytes;
+    for (wchar_t character : text) {
+        int byte = WideToByte(character);
+        if (character == L'\n' || character == L'\r' || character == L'\t') byte = static_cast<int>(character);
+        if (byte >= 0) bytes += static_cast<char>(byte);
+    }
+    // A date field takes only a date, which may bring the time beside it; a
+    // time field takes the time of a pasted date too.
+    std::string separators;
+    int groups = EditGroupCount(focused.edit, &separators);
+    PastedMoment moment;
+    bool isMoment = ReadPastedMoment(bytes, moment);
+    if (groups == 3 && separators == "..") {
+        if (!isMoment || !EditSetGroups(focused.edit, {moment.day, moment.month, moment.year})) return false;
+        DialogWidget *time = moment.hasTime ? TimeBeside(dialog, focused) : nullptr;
+        if (time != nullptr) EditSetGroups(time->edit, {moment.hour, moment.minute});
+        return true;
+    }
+    if (groups == 2 && separators == ":" && isMoment && moment.hasTime)
+        return EditSetGroups(focused.edit, {moment.hour, moment.minute});
+    return EditPaste(focused.edit, bytes, overwrite);
+}
+
+int RunDialog(DialogModel &dialog, FarDialogItem *items, std::wstring &status, DialogSession &session) {
+    KeepFocus(dialog, session, items);
+    bool showKeys = false;  // F1: the keys help over the dialog until a key
     for (;;) {
         int width = 0;
         int height = 0;
         TerminalSize(width, height);
         Canvas canvas(width, height);
-        FrameCursor cursor = DrawDialogScreen(canvas, dialog, status, Overwrite);
+        FrameCursor cursor = DrawDialogScreen(canvas, dialog, status, session.overwrite);
+        Rect area;
+        bool fits = PlaceDialog(dialog, width, height, area);
+        if (showKeys && fits) {
+            DrawKeysHelp(canvas);
+            cursor.shape = CursorShape::Hidden;
+        }
         TerminalShow(canvas, cursor.x, cursor.y, cursor.shape);
 
         Key key = TerminalReadKey();
-        if (key.kind != Key::Kind::Resize) status.clear();
-        Rect area;
-        bool fits = PlaceDialog(dialog, width, height, area);
-        if (!fits && key.kind != Key::Kind::Interrupt && LookUpKey(key) != KeyAction::Cancel) continue;
+        if (key.kind == Key::Kind::Resize) continue;
+        status.clear();
+        if (showKeys && key.kind != Key::Kind::Interrupt) {
+            showKeys = false;
+            continue;
+        }
+        if (!fits && !ActsWhileTooSmall(key)) continue;
+        if (LookUpKey(key) == KeyAction::Help) {
+            showKeys = true;
+            continue;
+        }
 
-        DialogStep step = HandleDialogKey(dialog, key, area, Overwrite);
+        DialogStep step = HandleDialogKey(dialog, key, area, session.overwrite);
         if (step.refused) TerminalBeep();
         if (step.repaint) TerminalRepaintAll();
         if (step.close) {
             if (step.writeBack) WriteBack(dialog, items);
+            session.items = items;
+            session.focusFlags = FocusFlags(items, dialog.widgets.size());
+            session.closedBy = step.result;
             return step.result;
         }
     }

@@ -63,6 +63,29 @@ struct DialogStep {
     bool repaint = false;    // repaint every cell (Ctrl+L)
 };
 
+// What lasts from one showing of a dialog to the next: the insert or
+// overwrite mode (Ins, for the whole session), and the item that closed the
+// last showing, which keeps the focus when the module shows the same items
+// again without moving the focus itself.
+struct DialogSession {
+    bool overwrite = false;
+    const FarDialogItem *items = nullptr;  // the last showing's items
+    std::vector<int> focusFlags;           // their Focus fields
+    int closedBy = -1;                     // the item that closed it, or -1
+};
+
+// Forgets the last showing (a new opening starts where the module says).
+void ForgetShowing(DialogSession &session);
+
+// Puts the focus on the item that closed the last showing, when `items` are
+// that showing's, with the same Focus fields.
+void KeepFocus(DialogModel &dialog, const DialogSession &session, const FarDialogItem *items);
+
+// Pastes text into the focused field: a date into a masked date field (and
+// its time into the time field beside it), else typed byte by byte.
+// Returns false when nothing was taken.
+bool PasteIntoDialog(DialogModel &dialog, const std::wstring &text, bool overwrite);
+
 // Applies one key to the dialog placed at `area` on the screen.
 DialogStep HandleDialogKey(DialogModel &dialog, const Key &key, const Rect &area, bool &overwrite);
 
@@ -70,5 +93,6 @@ DialogStep HandleDialogKey(DialogModel &dialog, const Key &key, const Rect &area
 void WriteBack(const DialogModel &dialog, FarDialogItem *items);
 
 // Shows the dialog until the user closes it; returns the item index or -1.
-// `status` is shown until the first key.
-int RunDialog(DialogModel &dialog, FarDialogItem *items, std::wstring &status);
+// `status` is shown until the first key. While the dialog does not fit,
+// only resizing, Esc, F10 and a signal act.
+int RunDialog(DialogModel &dialog, FarDialogItem *items, std::wstring &status, DialogSession &session);

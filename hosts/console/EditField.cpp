@@ -43,7 +43,87 @@ bool HasText(const EditField &field) {
 
 bool Printable(unsigned char byte) { return byte >= 0x20 && byte != 0x7F; }
 
+struct Group {
+    int start = 0, end = 0;  // [start, end): a run of editable cells
+};
+
+std::vector<Group> Groups(const EditField &field) {
+    std::vector<Group> groups;
+    int length = EditLength(field);
+    for (int position = NextEditable(field, 0); position < length;) {
+        Group group{position, position};
+        while (group.end < length && Editable(field, group.end)) ++group.end;
+        groups.push_back(group);
+        position = NextEditable(field, group.end);
+    }
+    return groups;
+}
+
+std::string_view Cells(const std::string &text, const Group &group) {
+    return std::string_view(text).substr(static_cast<std::size_t>(group.start),
+                                         static_cast<std::size_t>(group.end - group.start));
+}
+
+// Puts a number into its group in the group's form, when it is one.
+bool SettleGroup(EditField &field, const Group &group, std::string_view number) {
+    std::string settled =
+        NumberInGroup(std::string_view(field.mask).substr(static_cast<std::size_t>(group.start),
+                                                          static_cast<std::size_t>(group.end - group.start)),
+                      number);
+    if (settled.empty()) return false;
+    field.cells.replace(static_cast<std::size_t>(group.start), settled.size(), settled);
+    return true;
+}
+
+// The separator typed at the cursor: the group's number is settled and the
+// cursor goes to the next group. False when `byte` is not the fixed
+// character that ends the cursor's group.
+bool TypeSeparator(EditField &field, unsigned char byte) {
+    int length = EditLength(field);
+    int separator = field.cursor;
+    while (separator < length && Editable(field, separator)) ++separator;
+    if (separator >= length || field.mask[static_cast<std::size_t>(separator)] != static_cast<char>(byte)) return false;
+    int start = PreviousEditable(field, field.cursor) + 1;
+    while (start > 0 && Editable(field, start - 1)) --start;
+    std::string typed = field.cells.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(field.cursor - start));
+    if (typed.find_first_not_of(' ') != std::string::npos) {
+        // What was typed goes to the right end of the group; the rest of it
+        // is dropped, as the group now holds a whole number.
+        if (SettleGroup(field, Group{start, separator}, typed)) field.modified = true;
+    }
+    field.selected = false;
+    field.cursor = NextEditable(field, separator + 1);
+    return true;
+}
+
 }  // namespace
+
+std::string NumberInGroup(std::string_view mask, std::string_view number) {
+    std::size_t first = number.find_first_not_of(' ');
+    if (first == std::string_view::npos || mask.empty()) return std::string();
+    number = number.substr(first, number.find_last_not_of(' ') - first + 1);
+    char sign = 0;
+    if (number[0] == '+' || number[0] == '-') {
+        sign = number[0];
+        number.remove_prefix(1);
+    }
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return std::string();
+    // A first cell that takes more than digits holds the sign, or a blank.
+    bool signCell = mask.size() > 1 && mask[0] != '9';
+    std::size_t digitCells = mask.size() - (signCell ? 1 : 0);
+    std::string form;
+    if (sign == 0 && number.size() > digitCells && number.size() == mask.size()) {
+        form = number;  // "12345": the digits fill the sign cell too
+    } else {
+        if (number.size() > digitCells || (sign != 0 && !signCell)) return std::string();
+        if (signCell) form += sign != 0 ? sign : ' ';
+        form.append(digitCells - number.size(), '0');
+        form += number;
+    }
+    for (std::size_t i = 0; i < form.size(); ++i)
+        if (!MaskCellAccepts(mask[i], static_cast<unsigned char>(form[i]))) return std::string();
+    return form;
+}
 
 bool MaskCellEditable(char maskCharacter) {
     return maskCharacter == '9' || maskCharacter == '#' || maskCharacter == 'X';
@@ -123,6 +203,7 @@ bool EditType(EditField &field, unsigned char byte, bool overwrite) {
             field.mask.find(static_cast<char>(byte), static_cast<std::size_t>(skipStart)) <
                 static_cast<std::size_t>(field.cursor))
             return true;
+        if (!MaskCellEditable(static_cast<char>(byte)) && TypeSeparator(field, byte)) return true;
         int position = field.selected ? NextEditable(field, 0) : field.cursor;
         if (position >= length || !MaskCellAccepts(field.mask[static_cast<std::size_t>(position)], byte)) return false;
         if (field.selected) EditClear(field);
@@ -205,9 +286,49 @@ bool EditDelete(EditField &field) {
     return true;
 }
 
+bool EditPaste(EditField &field, std::string_view bytes, bool overwrite) {
+    bool took = false;
+    for (char byte : bytes) {
+        if (byte == '\r' || byte == '\n') break;
+        if (EditType(field, static_cast<unsigned char>(byte), overwrite)) took = true;
+    }
+    return took;
+}
+
+int EditGroupCount(const EditField &field, std::string *separators) {
+    if (!Masked(field)) return 0;
+    std::vector<Group> groups = Groups(field);
+    if (separators != nullptr) {
+        separators->clear();
+        for (std::size_t i = 1; i < groups.size(); ++i)
+            separators->append(field.mask, static_cast<std::size_t>(groups[i - 1].end),
+                               static_cast<std::size_t>(groups[i].start - groups[i - 1].end));
+    }
+    return static_cast<int>(groups.size());
+}
+
+bool EditSetGroups(EditField &field, const std::vector<std::string> &numbers) {
+    std::vector<Group> groups = Groups(field);
+    if (!Masked(field) || groups.size() != numbers.size()) return false;
+    EditField changed = field;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (!SettleGroup(changed, groups[i], numbers[i])) return false;
+    changed.selected = false;
+    changed.skipStart = -1;
+    changed.modified = true;
+    changed.cursor = NextEditable(changed, 0);
+    field = changed;
+    return true;
+}
+
 std::string EditText(const EditField &field) {
     if (!field.modified) return field.original;
-    if (Masked(field)) return field.cells;
+    if (Masked(field)) {
+        // Each number in its group's form: "1 " gives "01", "2000 " " 2000".
+        EditField settled = field;
+        for (const Group &group : Groups(field)) SettleGroup(settled, group, Cells(field.cells, group));
+        return settled.cells;
+    }
     std::string text = field.cells;
     text.erase(text.find_last_not_of(' ') + 1);
     return text;

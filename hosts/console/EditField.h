@@ -6,7 +6,11 @@
 // blanks. Masked (DIF_MASKEDIT), each mask character is one cell: '9' takes
 // a digit or blank, '#' a digit, blank, '+' or '-', 'X' any printable
 // character, and every other mask character is fixed and shown as it is;
-// typing overwrites and the cursor skips the fixed cells.
+// typing overwrites and the cursor skips the fixed cells. Typing the fixed
+// character that ends the current group (the "." of a date, the ":" of a
+// time) right-aligns and zero-pads the number typed in the group and goes
+// on to the next group: "1.1." gives "01.01.". The text written back has
+// every number group in that form, so "2000" typed as a year reads " 2000".
 //
 // When the field gets the focus by a key, or has it as the dialog opens,
 // its whole text is selected, so that typing replaces it (a movement key
@@ -16,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct EditField {
     int width = 1;          // columns on screen
@@ -54,6 +59,25 @@ void EditMove(EditField &field, EditMotion motion);
 bool EditBackspace(EditField &field);
 bool EditDelete(EditField &field);
 void EditClear(EditField &field);
+
+// Types text pasted at once, byte by byte, up to its first line end; bytes
+// the field refuses are left out. Returns false when it took none.
+bool EditPaste(EditField &field, std::string_view bytes, bool overwrite);
+
+// Returns the number of editable groups of a masked field, and writes the
+// fixed characters between them into `separators` when given ("..", ":").
+int EditGroupCount(const EditField &field, std::string *separators = nullptr);
+
+// Sets every group of a masked field from numbers ("1", "1", "2000"), each
+// in the group's form ("01", "01", " 2000"). Returns false, changing
+// nothing, when the count differs or a number does not fit its group.
+bool EditSetGroups(EditField &field, const std::vector<std::string> &numbers);
+
+// Returns a number in the form of a group with mask `mask`: right-aligned,
+// zero-padded, a sign (or a blank) in the first cell where that cell takes
+// one: ("99", "1") gives "01", ("X####", "2000") " 2000", ("X####", "-44")
+// "-0044". Returns "" when the text is no number or does not fit.
+std::string NumberInGroup(std::string_view mask, std::string_view number);
 
 // Returns the text written back into the item when the dialog closes.
 std::string EditText(const EditField &field);

@@ -1,6 +1,9 @@
 #include "Host.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <cstring>
 #include <exception>
 
@@ -8,6 +11,8 @@
 #include "Clipboard.h"
 #include "CodePage.h"
 #include "DialogView.h"
+#include "HostText.h"
+#include "ScreenParts.h"
 #include "Messages.h"
 #include "StartupRecords.h"
 #include "Terminal.h"
@@ -23,6 +28,7 @@ FrameMode Mode = FrameMode::Interactive;
 StartupRecords Records;
 std::wstring Status;
 std::string Failure;
+DialogSession Session;
 bool InDialog = false;
 
 // The number the module passes back with each call: the address of the
@@ -48,26 +54,48 @@ constexpr const char *WrongDialogItems = "the module called Dialog without items
 constexpr const char *NestedDialog = "the module called Dialog while its dialog was open";
 constexpr const char *WrongGetMsgNumber = "the module called GetMsg with a wrong ModuleNumber";
 
-// Draws the first frame for --self-test-frame instead of running the dialog.
-void DrawSelfTestFrame(const DialogModel &dialog) {
-    if (Mode == FrameMode::SelfTestTerminal) {
-        int width = 0;
-        int height = 0;
-        TerminalSize(width, height);
-        Canvas canvas(width, height);
-        FrameCursor cursor = DrawDialogScreen(canvas, dialog, Status, false);
-        TerminalShow(canvas, cursor.x, cursor.y, cursor.shape);
-        return;
+// The text in the locale's charset, for messages on stderr.
+std::string Narrow(const std::wstring &text) {
+    std::string bytes;
+    for (wchar_t character : text) {
+        char buffer[MB_LEN_MAX];
+        std::mbstate_t state{};
+        std::size_t length = std::wcrtomb(buffer, character, &state);
+        if (length == static_cast<std::size_t>(-1)) bytes += '?';
+        else bytes.append(buffer, length);
     }
-    const char *columns = std::getenv("COLUMNS");
-    const char *lines = std::getenv("LINES");
-    int width = columns != nullptr ? std::atoi(columns) : 0;
-    int height = lines != nullptr ? std::atoi(lines) : 0;
-    Canvas canvas(width > 0 && width <= 1000 ? width : 80, height > 0 && height <= 1000 ? height : 24);
-    DrawDialogScreen(canvas, dialog, Status, false);
+    return bytes;
+}
+
+// Draws the first frame for --self-test-frame instead of running the
+// dialog; a screen too small for it is a failure that names both sizes.
+void DrawSelfTestFrame(const DialogModel &dialog) {
+    int width = 0;
+    int height = 0;
+    if (Mode == FrameMode::SelfTestTerminal) {
+        TerminalSize(width, height);
+    } else {
+        const char *columns = std::getenv("COLUMNS");
+        const char *lines = std::getenv("LINES");
+        width = columns != nullptr ? std::atoi(columns) : 0;
+        height = lines != nullptr ? std::atoi(lines) : 0;
+        if (width <= 0 || width > 1000) width = 80;
+        if (height <= 0 || height > 1000) height = 24;
+    }
+    Canvas canvas(width, height);
+    FrameCursor cursor = DrawDialogScreen(canvas, dialog, Status, false);
     Rect area;
-    if (!PlaceDialog(dialog, canvas.Width(), canvas.Height(), area)) area = {0, 0, canvas.Width(), canvas.Height()};
-    std::fputs(canvas.Text(area).c_str(), stdout);
+    if (!PlaceDialog(dialog, width, height, area)) {
+        int needWidth = 0;
+        int needHeight = 0;
+        DialogNeeds(dialog, needWidth, needHeight);
+        RecordFailure(Narrow(TooSmallText(needWidth, needHeight, width, height)).c_str());
+        if (Mode == FrameMode::SelfTestText) return;
+    }
+    if (Mode == FrameMode::SelfTestTerminal)
+        TerminalShow(canvas, cursor.x, cursor.y, cursor.shape);
+    else
+        std::fputs(canvas.Text(area).c_str(), stdout);
 }
 
 int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, int y2, const char * /*helpTopic*/,
@@ -82,7 +110,7 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
     try {
         DialogModel dialog = BuildDialog(items, itemsNumber, x1, y1, x2, y2);
         if (Mode == FrameMode::Interactive)
-            result = RunDialog(dialog, items, Status);
+            result = RunDialog(dialog, items, Status, Session);
         else
             DrawSelfTestFrame(dialog);
     } catch (const std::exception &error) {
@@ -113,10 +141,10 @@ int ZV_STDCALL HostCopyToClipboard(const char *data) {
     try {
         std::string text(data, strnlen(data, ClipboardTextLimit));
         ClipboardOutcome outcome = CopyText(ConvertToTerminal(text, CodePageName()));
-        Status = DecodeTerminalText(outcome.description);
+        Status = outcome.description;
         return outcome.copied ? 1 : 0;
     } catch (...) {
-        Status = L"Could not copy to the clipboard.";
+        Status = TextWith(HostText::CopyFailed, {L"out of memory"});
         return 0;
     }
 }
@@ -152,7 +180,10 @@ std::vector<std::string> ModuleMenuEntries(const LoadedModule &module) {
     return entries;
 }
 
-void OpenModule(const LoadedModule &module, int entry) { module.openPlugin(OpenFromPluginsMenu, entry); }
+void OpenModule(const LoadedModule &module, int entry) {
+    ForgetShowing(Session);
+    module.openPlugin(OpenFromPluginsMenu, entry);
+}
 
 std::wstring &HostStatus() { return Status; }
 

@@ -16,5 +16,6 @@ struct LabelText {
 LabelText ParseLabel(std::wstring_view raw);
 
 // Returns true when a typed character selects a hotkey, letters compared
-// without regard to case.
+// without regard to case; a Cyrillic letter also selects the Latin hotkey
+// on the same key of the Russian layout (Alt+О is Alt+J).
 bool HotkeyMatches(wchar_t hotkey, wchar_t typed);

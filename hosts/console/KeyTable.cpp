@@ -41,6 +41,7 @@ const KeyBinding KeyBindings[] = {
     {KeyAction::Cancel,       Char, 0x1B},       // a lone Esc
     {KeyAction::Quit,         Func, KEY_F(10)},
     {KeyAction::Redraw,       Char, 0x0C},       // Ctrl+L
+    {KeyAction::Help,         Func, KEY_F(1)},
 };
 
 }  // namespace
@@ -49,4 +50,10 @@ KeyAction LookUpKey(const Key &key) {
     for (const KeyBinding &binding : KeyBindings)
         if (binding.kind == key.kind && binding.code == key.code) return binding.action;
     return KeyAction::None;
+}
+
+bool ActsWhileTooSmall(const Key &key) {
+    if (key.kind == Key::Kind::Interrupt) return true;
+    KeyAction action = LookUpKey(key);
+    return action == KeyAction::Cancel || action == KeyAction::Quit;
 }

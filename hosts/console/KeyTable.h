@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cwchar>
+#include <string>
 
 struct Key {
     enum class Kind {
@@ -11,11 +12,13 @@ struct Key {
         Alt,        // Alt+character, also ESC followed by the character
         Mouse,      // a press of the first button at (x, y)
         Resize,     // the terminal changed its size
-        Interrupt,  // SIGINT/SIGTERM/SIGHUP asked the program to stop
+        Interrupt,  // SIGINT/SIGTERM/SIGHUP/SIGQUIT asked the program to stop
+        Paste,      // text pasted at once (bracketed paste), in `text`
     };
     Kind kind = Kind::None;
     wint_t code = 0;
     int x = 0, y = 0;
+    std::wstring text;
 };
 
 enum class KeyAction {
@@ -34,7 +37,13 @@ enum class KeyAction {
     Cancel,
     Quit,
     Redraw,
+    Help,
 };
 
 // Returns the action bound to a Character or Function key, or None.
 KeyAction LookUpKey(const Key &key);
+
+// Returns true for the keys that act while the screen is too small for the
+// dialog or the menu: Esc, F10 and a signal (Ctrl+C). Resizing is handled
+// before any key.
+bool ActsWhileTooSmall(const Key &key);

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "HostText.h"
 #include "Hotkey.h"
+#include "ScreenParts.h"
 #include "Terminal.h"
 
 namespace {
 
 constexpr ConsoleColour ColourMenuSelected = 0x30;
 
+std::wstring Title(const MenuModel &menu) { return menu.title.empty() ? Text(HostText::MenuTitle) : menu.title; }
+
 int MenuWidth(const MenuModel &menu) {
-    int widest = static_cast<int>(menu.title.size()) + 2;
+    int widest = static_cast<int>(Title(menu).size()) + 2;
     for (const std::wstring &entry : menu.entries)
         widest = std::max(widest, static_cast<int>(ParseLabel(entry).text.size()));
     return std::max(widest + 6, 30);
@@ -24,7 +28,7 @@ void DrawEntry(Canvas &canvas, int x, int y, int width, const std::wstring &entr
     canvas.PutText(x + 1, y, label.text, colour, style);
     if (label.hotkeyPosition >= 0)
         canvas.Put(x + 1 + label.hotkeyPosition, y, label.text[static_cast<std::size_t>(label.hotkeyPosition)],
-                   static_cast<ConsoleColour>((colour & 0xF0) | 0x0E), static_cast<std::uint8_t>(style | StyleUnderline));
+                   HotkeyColour(colour), static_cast<std::uint8_t>(style | StyleUnderline));
 }
 
 }  // namespace
@@ -42,25 +46,20 @@ void DrawMenuScreen(Canvas &canvas, const MenuModel &menu, const std::wstring &s
     canvas.Clear();
     Rect area;
     if (!PlaceMenu(menu, canvas.Width(), canvas.Height(), area)) {
-        std::wstring notice = L"Terminal too small for the menu";
-        canvas.PutText(0, 0, notice, ColourScreen, StyleTerminalDefault);
+        DrawTooSmall(canvas, area.width, area.height);
         return;
     }
     canvas.Fill(area, ColourDialog);
     Rect frame{area.x + 1, area.y, area.width - 2, area.height};
     canvas.DoubleFrame(frame, ColourDialog);
-    int titleLength = static_cast<int>(menu.title.size()) + 2;
-    canvas.PutText(frame.x + (frame.width - titleLength) / 2, frame.y, L" " + menu.title + L" ", ColourDialog);
+    std::wstring title = L" " + Title(menu) + L" ";
+    canvas.PutText(frame.x + (frame.width - static_cast<int>(title.size())) / 2, frame.y, title, ColourDialog);
     for (int i = 0; i < static_cast<int>(menu.entries.size()); ++i)
         DrawEntry(canvas, frame.x + 1, frame.y + 2 + i, frame.width - 2, menu.entries[static_cast<std::size_t>(i)],
                   i == menu.selected);
 
-    int bottom = canvas.Height() - 1;
-    if (bottom >= area.y + area.height) {
-        std::wstring line = status.empty() ? L"Enter open  Up/Down choose  Esc/F10 quit" : status;
-        if (static_cast<int>(line.size()) > canvas.Width()) line.resize(static_cast<std::size_t>(canvas.Width()));
-        canvas.PutText(0, bottom, line, ColourScreen, StyleTerminalDefault);
-    }
+    if (canvas.Height() - 1 >= area.y + area.height)
+        DrawBottomLine(canvas, status, Text(HostText::MenuHints), std::wstring());
 }
 
 int HandleMenuKey(MenuModel &menu, const Key &key, const Rect &area) {
@@ -100,18 +99,29 @@ int HandleMenuKey(MenuModel &menu, const Key &key, const Rect &area) {
 
 int RunMenu(MenuModel &menu, std::wstring &status) {
     menu.selected = std::clamp(menu.selected, 0, std::max(static_cast<int>(menu.entries.size()) - 1, 0));
+    bool showKeys = false;  // F1: the keys help over the menu until a key
     for (;;) {
         int width = 0;
         int height = 0;
         TerminalSize(width, height);
         Canvas canvas(width, height);
         DrawMenuScreen(canvas, menu, status);
+        Rect area;
+        bool fits = PlaceMenu(menu, width, height, area);
+        if (showKeys && fits) DrawKeysHelp(canvas);
         TerminalShow(canvas, -1, -1, CursorShape::Hidden);
         Key key = TerminalReadKey();
         if (key.kind == Key::Kind::Resize) continue;
         status.clear();
-        Rect area;
-        PlaceMenu(menu, width, height, area);
+        if (showKeys && key.kind != Key::Kind::Interrupt) {
+            showKeys = false;
+            continue;
+        }
+        if (!fits && !ActsWhileTooSmall(key)) continue;
+        if (LookUpKey(key) == KeyAction::Help) {
+            showKeys = true;
+            continue;
+        }
         int choice = HandleMenuKey(menu, key, area);
         if (choice != MenuContinue) return choice;
     }

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <cwchar>
 #include <exception>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -26,16 +28,28 @@ std::map<std::pair<short, short>, short> Pairs;
 short NextPair = 1;
 
 // What a signal handler needs to put the terminal back by itself: the
-// terminal modes from before we started and the bytes that leave the
-// alternate screen, show the cursor, reset the attributes and stop mouse
-// reports.
+// terminal modes from before we started and the bytes that stop mouse
+// reports and bracketed paste, leave keypad mode and the alternate screen,
+// reset the attributes and show the cursor.
 struct termios SavedModes;
 bool HaveSavedModes = false;
 char ResetBytes[256];
 std::size_t ResetLength = 0;
 
-constexpr int EscapeWait = 25;  // ms: Esc alone or the start of an Alt sequence
-constexpr int PollWait = 200;   // ms: how often a blocked read looks at the signals
+// How long a key may follow Esc to make Alt+key (or a terminal's sequence):
+// ESCDELAY when the user sets it, as ncurses programs do, else 100 ms, which
+// slow links and hands need and a lone Esc hardly shows.
+constexpr int EscapeWaitDefault = 100;  // ms
+constexpr int EscapeWaitLongest = 2000;  // ms
+constexpr int PollWait = 200;            // ms: how often a blocked read looks at the signals
+int EscapeWait = EscapeWaitDefault;
+constexpr int PasteWait = 1000;          // ms: the longest pause inside a paste
+
+constexpr char PasteOn[] = "\033[?2004h";
+constexpr char PasteOff[] = "\033[?2004l";
+// Every mouse mode a terminal may have been put in: X10, button, drag, any
+// motion, and the SGR encoding.
+constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 
 void AppendReset(const char *capability) {
     char *value = tigetstr(const_cast<char *>(capability));
@@ -49,8 +63,8 @@ void AppendReset(const char *capability) {
 // Async-signal-safe: only tcsetattr and write.
 void EmergencyRestore() {
     if (Screen == nullptr) return;
-    static const char MouseOff[] = "\033[?1006l\033[?1000l";
     ssize_t ignored = write(STDOUT_FILENO, MouseOff, sizeof MouseOff - 1);
+    ignored = write(STDOUT_FILENO, PasteOff, sizeof PasteOff - 1);
     if (ResetLength > 0) ignored = write(STDOUT_FILENO, ResetBytes, ResetLength);
     (void)ignored;
     if (HaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &SavedModes);
@@ -115,6 +129,7 @@ void CellLook(const Cell &cell, attr_t &attributes, short &pair) {
     attributes = A_NORMAL;
     pair = 0;
     if ((cell.style & StyleTerminalDefault) != 0) return;
+    if ((cell.style & StyleFocus) != 0) attributes |= A_UNDERLINE | A_BOLD;
     if (Colours == ColourMode::None) {
         if ((cell.style & StyleReverse) != 0) attributes |= A_REVERSE;
         if ((cell.style & StyleBold) != 0) attributes |= A_BOLD;
@@ -125,6 +140,50 @@ void CellLook(const Cell &cell, attr_t &attributes, short &pair) {
     int background = cell.colour >> 4;
     if (Colours == ColourMode::Eight && (foreground & 8) != 0) attributes |= A_BOLD;
     pair = PairFor(CursesColour(foreground), CursesColour(background));
+}
+
+// After ESC [: the rest of "200~" starts a bracketed paste, which runs to
+// ESC [ 201 ~. Returns false, with the characters read put back, for any
+// other sequence.
+bool ReadPaste(Key &key) {
+    static const wchar_t Start[] = L"200~";
+    static const wchar_t End[] = L"\033[201~";
+    constexpr std::size_t EndLength = sizeof End / sizeof End[0] - 1;
+    constexpr std::size_t PasteLimit = 1 << 16;
+    std::wstring read;
+    wtimeout(stdscr, EscapeWait);
+    for (const wchar_t *wanted = Start; *wanted != 0; ++wanted) {
+        wint_t next = 0;
+        int status = wget_wch(stdscr, &next);
+        if (status != OK || next != static_cast<wint_t>(*wanted)) {
+            if (status == KEY_CODE_YES) ungetch(static_cast<int>(next));
+            else if (status == OK) unget_wch(static_cast<wchar_t>(next));
+            for (auto back = read.rbegin(); back != read.rend(); ++back) unget_wch(*back);
+            wtimeout(stdscr, PollWait);
+            return false;
+        }
+        read += static_cast<wchar_t>(next);
+    }
+    // The pasted text, until its end mark, or a pause that says the end mark
+    // got lost.
+    std::wstring text;
+    wtimeout(stdscr, PasteWait);
+    for (;;) {
+        wint_t next = 0;
+        int status = wget_wch(stdscr, &next);
+        if (status == ERR) break;
+        if (status == KEY_CODE_YES) continue;
+        text += static_cast<wchar_t>(next);
+        if (text.size() >= EndLength && text.compare(text.size() - EndLength, EndLength, End) == 0) {
+            text.resize(text.size() - EndLength);
+            break;
+        }
+        if (text.size() > PasteLimit) text.erase(0, 1);
+    }
+    wtimeout(stdscr, PollWait);
+    key.kind = Key::Kind::Paste;
+    key.text = text.substr(0, PasteLimit);
+    return true;
 }
 
 }  // namespace
@@ -148,6 +207,12 @@ bool TerminalOpen(std::string &error) {
         error = std::string("the terminal type '") + (type != nullptr ? type : "") + "' cannot place the cursor";
         return false;
     }
+    EscapeWait = EscapeWaitDefault;
+    if (const char *delay = std::getenv("ESCDELAY")) {
+        char *end = nullptr;
+        long value = std::strtol(delay, &end, 10);
+        if (end != delay && *end == '\0' && value > 0) EscapeWait = static_cast<int>(std::min<long>(value, EscapeWaitLongest));
+    }
     set_escdelay(EscapeWait);
     cbreak();
     noecho();
@@ -168,14 +233,18 @@ bool TerminalOpen(std::string &error) {
     NextPair = 1;
 
     ResetLength = 0;
+    AppendReset("rmkx");
     AppendReset("sgr0");
-    AppendReset("cnorm");
     AppendReset("rmcup");
+    AppendReset("cnorm");
+    // Pasted text comes framed, so that it is taken as one piece.
+    TerminalWriteRaw(PasteOn);
     return true;
 }
 
 void TerminalClose() {
     if (Screen == nullptr) return;
+    TerminalWriteRaw(PasteOff);
     endwin();
     std::fflush(stdout);
     delscreen(Screen);
@@ -217,7 +286,9 @@ void TerminalShow(const Canvas &canvas, int cursorX, int cursorY, CursorShape sh
     if (shape == CursorShape::Hidden || cursorX < 0 || cursorY < 0 || cursorX >= width || cursorY >= height) {
         curs_set(0);
     } else {
-        curs_set(shape == CursorShape::Block ? 2 : 1);
+        // The normal cursor: the "very visible" one is invisible in some
+        // terminal descriptions (screen, tmux).
+        curs_set(1);
         wmove(stdscr, cursorY, cursorX);
     }
     wnoutrefresh(stdscr);
@@ -260,6 +331,7 @@ Key TerminalReadKey() {
             wint_t next = 0;
             int nextStatus = wget_wch(stdscr, &next);
             wtimeout(stdscr, PollWait);
+            if (nextStatus == OK && next == L'[' && ReadPaste(key)) return key;
             if (nextStatus == OK && next >= 0x20 && next != 0x7F) {
                 key.kind = Key::Kind::Alt;
                 key.code = next;
@@ -292,7 +364,7 @@ void InstallSignalHandlers() {
     std::memset(&action, 0, sizeof action);
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnStopSignal;  // no SA_RESTART: a blocked read returns
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_RESETHAND;
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);

@@ -8,7 +8,7 @@
 #include "Canvas.h"
 #include "KeyTable.h"
 
-enum class CursorShape { Hidden, Normal, Block };
+enum class CursorShape { Hidden, Normal };
 
 // Opens the screen on stdin/stdout. Returns false, with `error` set, when
 // the terminal cannot be used (an unknown TERM, for instance).
@@ -36,10 +36,11 @@ void TerminalBeep();
 // Writes bytes straight to the terminal, past ncurses (OSC 52).
 void TerminalWriteRaw(std::string_view bytes);
 
-// Installs the handlers for SIGINT, SIGTERM and SIGHUP (the program leaves
-// through its normal path), for the fatal signals (the terminal is restored
-// before the program dies), ignores SIGPIPE, and restores the terminal from
-// std::terminate.
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT (the
+// program leaves through its normal path, then ends by the signal), for the
+// fatal signals SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (the terminal
+// is restored before the program dies by the signal), ignores SIGPIPE, and
+// restores the terminal from std::terminate.
 void InstallSignalHandlers();
 
 // Returns the signal that asked the program to stop, or 0.

@@ -15,6 +15,7 @@
 #include "CodePage.h"
 #include "ConvertCommand.h"
 #include "Host.h"
+#include "HostText.h"
 #include "Menu.h"
 #include "Messages.h"
 #include "ModuleLoader.h"
@@ -43,6 +44,7 @@ int Run(const Options &options) {
     if (!FindModule(options.module, path, error) || !LoadModule(path, module, error)) return Fail(error, 1);
 
     SelectCodePage(UserLanguageIsRussian() ? "IBM866" : "IBM437");
+    SelectHostLanguage(UserLanguageIsRussian() && CharsetShowsCyrillic());
     SetClipboardCommand(options.clipboardCommand);
     SetFrameMode(!options.selfTestFrame ? FrameMode::Interactive
                  : textFrame            ? FrameMode::SelfTestText

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,13 +38,13 @@ TEST_F(ClipboardCommandTest, HandsTheTextToTheCommand) {
     std::filesystem::path sink = folder / "sink";
     std::filesystem::path marker = folder / "marker";
     // Shell syntax in the text stays text.
-    std::string text = "JD        :  2451545.0000\r\n$(touch " + marker.string() + "); `touch " + marker.string() +
-                       "` | ; & \xff";
-    SetClipboardCommand("tee " + sink.string());
-    ClipboardOutcome outcome = CopyText(text);
-    EXPECT_TRUE(outcome.copied) << outcome.description;
-    EXPECT_EQ(outcome.description, "Copied to the clipboard (tee).");
-    EXPECT_EQ(Read(sink), text);
+    std::string line = "$(touch " + marker.string() + "); `touch " + marker.string() + "` | ; & \xff";
+    // A quoted file name with a blank in it.
+    SetClipboardCommand("tee '" + sink.string() + " x'");
+    ClipboardOutcome outcome = CopyText("JD        :  2451545.0000\r\n" + line + "\r\n");
+    EXPECT_TRUE(outcome.copied);
+    EXPECT_EQ(outcome.description, L"Copied to the clipboard (tee).");
+    EXPECT_EQ(Read(sink.string() + " x"), "JD        :  2451545.0000\n" + line + "\n");
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
@@ -65,14 +66,37 @@ TEST_F(ClipboardCommandTest, ReportsFailures) {
         const char *description;
     };
     const Row rows[] = {
-        {"false", "Could not copy: false failed (exit status 1)."},
-        {"/nonexistent/zv-copy", "Could not copy: cannot start /nonexistent/zv-copy: No such file or directory."},
+        {"false", "Not copied: false failed with exit status 1."},
+        {"/nonexistent/zv-copy", "Not copied: cannot start /nonexistent/zv-copy: No such file or directory."},
         {"true", "Copied to the clipboard (true)."},  // reads nothing: no SIGPIPE
+        {"sh -c 'kill -9 $$'", "Not copied: sh was ended by signal 9."},
+        {"tee 'unclosed", "Not copied: the clipboard command has an unclosed quote or ends in a backslash."},
+        // Still running after the short wait, and not reading: left to run.
+        {"sleep 3", "Not copied: sleep did not read the whole text."},
     };
     for (const Row &row : rows) {
         SetClipboardCommand(row.command);
-        EXPECT_EQ(CopyText(std::string(200000, 'x')).description, row.description);
+        std::wstring want(row.description, row.description + std::strlen(row.description));
+        EXPECT_EQ(CopyText(std::string(200000, 'x')).description, want) << row.command;
     }
+}
+
+TEST_F(ClipboardCommandTest, ASlowCommandIsLeftRunning) {
+    // It took the text but has not ended after the short wait.
+    std::filesystem::path sink = folder / "slow";
+    SetClipboardCommand("sh -c 'cat > " + sink.string() + "; sleep 3'");
+    ClipboardOutcome outcome = CopyText("slow\r\n");
+    EXPECT_EQ(outcome.description, L"Handed to sh, which is still running.");
+    EXPECT_EQ(Read(sink), "slow\n");
+}
+
+TEST_F(ClipboardCommandTest, WithoutToolOrTerminalSaysSo) {
+    // No command, no display and no open terminal (as in these tests).
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ClipboardOutcome outcome = CopyText("x");
+    EXPECT_FALSE(outcome.copied);
+    EXPECT_EQ(outcome.description, L"Not copied: no clipboard tool found and no terminal to send it to.");
 }
 
 }  // namespace

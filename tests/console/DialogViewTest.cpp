@@ -236,10 +236,135 @@ TEST_F(DialogViewTest, TooSmallTerminal) {
     EXPECT_TRUE(PlaceDialog(dialog, 30, 8, place));
 }
 
-TEST_F(DialogViewTest, StatusOnTheBottomRow) {
+TEST_F(DialogViewTest, BottomLineFitsWholeWords) {
+    struct Row {
+        int width;
+        const wchar_t *status;
+        bool overwrite;
+        int focus;  // widget index
+        const char *want;
+    };
+    const Row rows[] = {
+        {80, L"Copied to the clipboard (tee).", false, 2, "Copied to the clipboard (tee).                                               Ovr"},
+        {80, L"", false, 4, "F1 keys  Tab/Up/Down move  Enter confirm  Alt+letter jump  Esc close         Ins"},
+        {80, L"", true, 4, "F1 keys  Tab/Up/Down move  Enter confirm  Alt+letter jump  Esc close         Ovr"},
+        // Narrow: whole help items only, whole words of a status.
+        {40, L"", false, 4, "F1 keys  Tab/Up/Down move            Ins"},
+        {30, L"Sent to the terminal (OSC 52); the terminal decides", false, 4, "Sent to the terminal (OSC  Ins"},
+        {30, L"", false, 4, "F1 keys  Tab/Up/Down move  Ins"},
+    };
+    for (const Row &row : rows) {
+        Canvas canvas(row.width, 24);
+        dialog.focus = row.focus;
+        PlaceDialog(dialog, row.width, 24, area);
+        DrawDialogScreen(canvas, dialog, row.status, row.overwrite);
+        std::string want = std::string(row.want);
+        EXPECT_EQ(canvas.Text({0, 23, row.width, 1}), want.erase(want.find_last_not_of(' ') + 1) + "\n") << row.width;
+    }
+}
+
+TEST_F(DialogViewTest, FocusShowsWithoutTheCursor) {
+    // Tab to the plain field: no selection once moved in, yet its own look.
+    Press(Key::Kind::Character, L'\t');
+    Press(Key::Kind::Function, KEY_END);
     Canvas canvas(80, 24);
-    DrawDialogScreen(canvas, dialog, L"Copied to the clipboard (tee).", false);
-    EXPECT_EQ(canvas.Text({0, 23, 80, 1}), "Copied to the clipboard (tee).\n");
+    FrameCursor cursor = DrawDialogScreen(canvas, dialog, L"", false);
+    const Cell &focused = canvas.At(area.x + 9, area.y + 3);
+    const Cell &other = canvas.At(area.x + 9, area.y + 2);
+    EXPECT_EQ(focused.colour, ColourEditFocused);
+    EXPECT_NE(focused.style & StyleFocus, 0);
+    EXPECT_EQ(other.style & StyleFocus, 0);
+    EXPECT_EQ(cursor.shape, CursorShape::Normal);
+    EXPECT_EQ(cursor.x, area.x + 9 + 3);  // after "abc"
+
+    // A full field: the cursor stays on its last cell, never past it.
+    Press(Key::Kind::Character, 0x19);
+    Type("abcdefghij");
+    cursor = DrawDialogScreen(canvas, dialog, L"", false);
+    EXPECT_EQ(dialog.widgets[4].edit.cursor, 10);
+    EXPECT_EQ(cursor.x, area.x + 9 + 9);
+    // The same for a masked field typed to its end.
+    Press(Key::Kind::Function, KEY_UP);
+    Type("1234");
+    cursor = DrawDialogScreen(canvas, dialog, L"", false);
+    EXPECT_EQ(cursor.x, area.x + 9 + 4);
+}
+
+TEST_F(DialogViewTest, FocusStaysOnTheItemThatClosed) {
+    DialogSession session;
+    session.items = items.data();
+    session.closedBy = 4;
+    for (const FarDialogItem &item : items) session.focusFlags.push_back(item.Focus);
+    auto rebuilt = [&] { return BuildDialog(items.data(), static_cast<int>(items.size()), -1, -1, 30, 8); };
+
+    DialogModel again = rebuilt();
+    KeepFocus(again, session, items.data());
+    EXPECT_EQ(again.focus, 4);
+    EXPECT_TRUE(again.widgets[4].edit.selected);  // typing replaces the text
+
+    // The module moved the focus itself: its choice wins.
+    items[2].Focus = 0;
+    items[6].Focus = 1;
+    again = rebuilt();
+    KeepFocus(again, session, items.data());
+    EXPECT_EQ(again.focus, 6);
+    // Other items, or a new opening, or Esc: nothing kept.
+    std::vector<FarDialogItem> copy = items;
+    session.focusFlags.clear();
+    for (const FarDialogItem &item : items) session.focusFlags.push_back(item.Focus);
+    again = rebuilt();
+    KeepFocus(again, session, copy.data());
+    EXPECT_EQ(again.focus, 6);
+    ForgetShowing(session);
+    KeepFocus(again, session, items.data());
+    EXPECT_EQ(again.focus, 6);
+}
+
+// A date, its time and a plain field on the converter's pattern.
+const char DateMask[] = "99.99.X####";
+const ItemRow MomentRows[] = {
+    {DI_DOUBLEBOX, 0, 0, 39, 5, 0, nullptr, 0, "Moment"},
+    {DI_FIXEDIT, 2, 2, 12, 0, 1, DateMask, DIF_MASKEDIT, "05.06. 2007"},
+    {DI_FIXEDIT, 14, 2, 18, 0, 0, TimeMask, DIF_MASKEDIT, "08:09"},
+    {DI_FIXEDIT, 2, 3, 14, 0, 0, nullptr, 0, ""},
+};
+
+TEST(DialogPaste, DatesFillTheDateAndTheTimeBesideIt) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    SelectCodePage("IBM437");
+    struct Row {
+        int field;  // item index pasted into
+        const wchar_t *pasted;
+        bool taken;
+        const char *date, *time, *plain;  // written back
+    };
+    const Row rows[] = {
+        {1, L"2000-01-01", true, "01.01. 2000", "08:09", ""},
+        {1, L"2000-01-01T12:00", true, "01.01. 2000", "12:00", ""},
+        {1, L" 2000-1-2 7:05:30.25\n", true, "02.01. 2000", "07:05", ""},
+        {1, L"1.1.2000", true, "01.01. 2000", "08:09", ""},
+        {1, L"01.01. 2000 12:00", true, "01.01. 2000", "12:00", ""},
+        {1, L"15.3.-44", true, "15.03.-0044", "08:09", ""},
+        {1, L"-0044-03-15", true, "15.03.-0044", "08:09", ""},
+        {1, L"1.1.12345", true, "01.01.12345", "08:09", ""},
+        {1, L"2000-01-01T12:00+02:00", false, "05.06. 2007", "08:09", ""},  // a zone it cannot honour
+        {1, L"2000-123-01", false, "05.06. 2007", "08:09", ""},
+        {1, L"yesterday", false, "05.06. 2007", "08:09", ""},
+        {2, L"2000-01-01T12:34", true, "05.06. 2007", "12:34", ""},
+        {2, L"7:5", true, "05.06. 2007", "07:05", ""},
+        {3, L"2451545.5\r\nsecond line", true, "05.06. 2007", "08:09", "2451545.5"},
+    };
+    for (const Row &row : rows) {
+        std::vector<FarDialogItem> items = MakeItems(MomentRows, std::size(MomentRows));
+        DialogModel dialog = BuildDialog(items.data(), static_cast<int>(items.size()), -1, -1, 40, 6);
+        dialog.focus = row.field;
+        EditFocus(dialog.widgets[static_cast<std::size_t>(row.field)].edit);
+        EXPECT_EQ(PasteIntoDialog(dialog, row.pasted, false), row.taken) << row.field;
+        WriteBack(dialog, items.data());
+        EXPECT_STREQ(items[1].Data, row.date) << row.field;
+        EXPECT_STREQ(items[2].Data, row.time) << row.field;
+        EXPECT_STREQ(items[3].Data, row.plain) << row.field;
+    }
 }
 
 TEST(DialogRobustness, SurvivesAnyTexts) {

@@ -40,7 +40,19 @@ TEST(Hotkey, MatchesWithoutCase) {
     EXPECT_FALSE(HotkeyMatches(0, 0));
 }
 
-TEST(Clipboard, SplitsCommandsAtBlanks) {
+TEST(Hotkey, CyrillicLettersOnTheSameKey) {
+    // Every hotkey of the converter, typed with the Russian layout, either case.
+    const std::pair<wchar_t, const wchar_t *> rows[] = {
+        {L'D', L"вВ"}, {L'L', L"дД"}, {L'u', L"гГ"}, {L'J', L"оО"}, {L'R', L"кК"},
+        {L'Y', L"нН"}, {L'N', L"тТ"}, {L'C', L"сС"},
+    };
+    for (const auto &[hotkey, typed] : rows)
+        for (const wchar_t *letter = typed; *letter != 0; ++letter) EXPECT_TRUE(HotkeyMatches(hotkey, *letter));
+    EXPECT_FALSE(HotkeyMatches(L'J', L'д'));
+    EXPECT_TRUE(HotkeyMatches(L'Ж', L'ж'));  // a Cyrillic hotkey itself still matches
+}
+
+TEST(Clipboard, SplitsCommandsByShellWords) {
     struct Row {
         const char *command;
         std::vector<std::string> arguments;
@@ -50,9 +62,32 @@ TEST(Clipboard, SplitsCommandsAtBlanks) {
         {"   ", {}},
         {"tee", {"tee"}},
         {"  tee  /tmp/a\tb ", {"tee", "/tmp/a", "b"}},
-        {"sh -c 'x y'", {"sh", "-c", "'x", "y'"}},  // no shell quoting
+        {"sh -c 'x y'", {"sh", "-c", "x y"}},
+        {"tee '/tmp/my file'", {"tee", "/tmp/my file"}},
+        {"tee \"/tmp/my file\"", {"tee", "/tmp/my file"}},
+        {"tee /tmp/my\\ file", {"tee", "/tmp/my file"}},
+        {"a'b'\"c\"d", {"abcd"}},                             // quotes join into one word
+        {"x '' \"\"", {"x", "", ""}},                          // empty words stay
+        {"echo \"a\\\"b\\\\c\\$d\\e\"", {"echo", "a\"b\\c$d\\e"}},  // \ keeps only " \ $ ` in "..."
+        {"echo 'a\\b'", {"echo", "a\\b"}},                     // nothing is special in '...'
+        {"echo $HOME `id` *", {"echo", "$HOME", "`id`", "*"}}, // nothing is expanded
+        {"a\\\nb", {"ab"}},                                    // backslash and line end go
     };
-    for (const Row &row : rows) EXPECT_EQ(SplitCommand(row.command), row.arguments) << row.command;
+    for (const Row &row : rows) {
+        std::vector<std::string> words{"stale"};
+        EXPECT_TRUE(SplitCommand(row.command, words)) << row.command;
+        EXPECT_EQ(words, row.arguments) << row.command;
+    }
+    for (const char *bad : {"tee 'open", "tee \"open", "tee end\\", "\"a\\\""}) {
+        std::vector<std::string> words{"kept"};
+        EXPECT_FALSE(SplitCommand(bad, words)) << bad;
+        EXPECT_EQ(words, std::vector<std::string>{"kept"}) << bad;
+    }
+}
+
+TEST(Clipboard, LineEndsForLinux) {
+    EXPECT_EQ(UnixLineEnds("a\r\nb\r\n\r\nc"), "a\nb\n\nc");
+    EXPECT_EQ(UnixLineEnds("a\rb\n\r"), "a\rb\n\r");  // only CR LF pairs change
 }
 
 TEST(Clipboard, Base64) {

@@ -112,15 +112,17 @@ click() {
   tmux_ send-keys -t "$pane" -l -- $'\e[M#'"$cx$cy"
 }
 
-# start [ENV=VALUE...] -- [ARGUMENT...]: runs zentrovel in an 80x24 pane
-# under TZ=UTC and a UTF-8 locale. The launcher keeps the exit status and
-# the terminal modes from before and after the run.
+# start [ENV=VALUE...] -- [ARGUMENT...]: runs zentrovel in a pane of
+# $pane_width x $pane_height (80x24) under TZ=UTC and a UTF-8 locale. The
+# launcher keeps the exit status and the terminal modes from before and
+# after the run, and writes no core file.
 start() {
   local environment=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do environment+=("$1"); shift; done
   [ "${1:-}" = "--" ] && shift
   {
     echo 'trap : INT TERM'
+    echo 'ulimit -c 0'
     echo 'unset LC_ALL LC_MESSAGES LANGUAGE WAYLAND_DISPLAY DISPLAY ZENTROVEL_CLIPBOARD_COMMAND'
     echo 'export TZ=UTC LANG=C.UTF-8 TERM=screen-256color'
     for assignment in "${environment[@]}"; do printf 'export %q\n' "$assignment"; done
@@ -131,8 +133,8 @@ start() {
     echo "mv $work/status.tmp $work/status"
     echo 'sleep 600'
   } > "$work/launch.sh"
-  printf 'set -g remain-on-exit on\nset -g status off\n' > "$work/tmux.conf"
-  pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x 80 -y 24 "bash $work/launch.sh")
+  printf 'set -g remain-on-exit on\nset -g status off\nset -s set-clipboard on\n' > "$work/tmux.conf"
+  pane=$(tmux_ new-session -d -P -F '#{pane_id}' -x "${pane_width:-80}" -y "${pane_height:-24}" "bash $work/launch.sh")
 }
 
 # The pid of zentrovel: the launcher's child.
@@ -142,9 +144,19 @@ program_pid() {
   cat "/proc/$shell_pid/task/$shell_pid/children" | awk '{print $1}'
 }
 
+pane_flag() { tmux_ display-message -p -t "$pane" "#{$1}"; }
+
 expect_terminal_restored() {
   [ "$(cat "$work/stty.before")" = "$(cat "$work/stty.after")" ] ||
     fail "terminal modes not restored: $(cat "$work/stty.before") became $(cat "$work/stty.after")"
+  # The pane as the shell had it: main screen, cursor shown, no mouse
+  # reports, no keypad modes.
+  local flag want
+  for flag in alternate_on:0 cursor_flag:1 mouse_any_flag:0 mouse_standard_flag:0 mouse_button_flag:0 \
+              mouse_all_flag:0 keypad_flag:0 keypad_cursor_flag:0; do
+    want=${flag#*:}
+    [ "$(pane_flag "${flag%:*}")" = "$want" ] || fail "after the run ${flag%:*} is $(pane_flag "${flag%:*}"), want $want"
+  done
 }
 
 expect_dialog() {
@@ -229,13 +241,13 @@ expect_clipboard() {
   local file=$1
   wait_file "$file"
   local want
-  want=$(printf '%s\r\n' "DateUTC   : 01.01. 2000 12:00 (Sat)" "DateLoc   : 01.01. 2000 12:00 (Sat)" \
+  want=$(printf '%s\n' "DateUTC   : 01.01. 2000 12:00 (Sat)" "DateLoc   : 01.01. 2000 12:00 (Sat)" \
          "DateJul   : 19.12. 1999" "JD        :  2451545.0000")
   local got
   got=$(cat "$file")
   [ "${got:0:${#want}}" = "$want" ] || fail "clipboard lines 1-4: $(od -c "$file" | head -20)"
   [ "$(tr -cd '\n' < "$file" | wc -c)" = 6 ] || fail "clipboard has not seven lines"
-  [ "$(tr -cd '\r' < "$file" | wc -c)" = 6 ] || fail "clipboard lines not ended by CR LF"
+  [ "$(tr -cd '\r' < "$file" | wc -c)" = 0 ] || fail "clipboard lines not ended by LF alone"
   [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" != '\n' ] || fail "clipboard ends with a line break"
   tr -d '\r' < "$file" | sed -n 5p | grep -q '^CarRot    :  1957.9959 CMLong: *[0-9]*$' || fail "clipboard line 5"
   tr -d '\r' < "$file" | sed -n 6p | grep -qx 'Year      :  2000.00137' || fail "clipboard line 6"
@@ -250,6 +262,10 @@ case_copy() {
   keys M-c
   expect_clipboard "$work/clipboard"
   wait_for "Copied to the clipboard (tee)."
+  # Enter on the focused Copy button copies again.
+  rm "$work/clipboard"
+  keys Enter
+  expect_clipboard "$work/clipboard"
   # The dialog is shown again as it was.
   expect_row "JD        :" " 2451545.0000"
 }
@@ -316,15 +332,201 @@ case_too_small() {
   wait_for "JD        : 2451545.0000"
 }
 
-case_russian() {
-  start LC_CTYPE=C.UTF-8 LANG=ru_RU.UTF-8
+# expect_cursor_in X1 X2 Y: the cursor is shown, on row Y between columns X1
+# and X2 (the focused field's first and last cell).
+expect_cursor_in() {
+  local end=$((SECONDS + deadline)) x y shown
+  for (( ; ; )); do
+    shown=$(pane_flag cursor_flag)
+    x=$(pane_flag cursor_x)
+    y=$(pane_flag cursor_y)
+    [ "$shown" = 1 ] && [ "$y" = "$3" ] && ((x >= $1 && x <= $2)) && return 0
+    ((SECONDS < end)) || fail "cursor: shown $shown at ($x, $y), want shown within columns $1-$2 of row $3"
+    sleep 0.05
+  done
+}
+
+# The focus is seen in the terminal descriptions the host supports: the
+# cursor shown inside the focused field (never past its end) and, once the
+# field's text is not selected, the field drawn bold and underlined.
+focus_case() {
+  start "TERM=$1"
+  expect_dialog
+  # The dialog's corner is at (19, 5); fields start at its column 14.
+  expect_cursor_in 33 43 7     # UTC date, its text selected
+  keys Tab
+  expect_cursor_in 45 49 7     # UTC time
+  keys M-j End
+  expect_cursor_in 33 45 10    # JD: " 2451545.0000" fills it; the cursor stays on its last cell
+  [ "$(pane_flag cursor_x)" = 45 ] || fail "cursor past the JD field: $(pane_flag cursor_x)"
+  local row
+  row=$(tmux_ capture-pane -p -e -t "$pane" | sed -n 11p)
+  grep -qE $'\e\\[[0-9;]*4[0-9;]*m[^\e]*(\e\\[[0-9;]*m)* [0-9]{7}' <<<"$row" ||
+    fail "no focus attribute on the JD field: $(cat -v <<<"$row")"
+  keys Tab Tab
+  expect_cursor_in 33 44 12    # Year
+}
+
+case_focus_tmux() { focus_case tmux-256color; }
+case_focus_screen() { focus_case screen; }
+
+# A signal that ends the program restores the terminal, then ends it by that
+# signal: the shell sees 128 + its number.
+signal_case() {
+  local name=$1 number
+  number=$(kill -l "$name")
+  start
+  expect_dialog
+  case $name in
+  INT) keys C-c ;;
+  QUIT) keys 'C-\' ;;
+  *)
+    local pid
+    pid=$(program_pid)
+    [ -n "$pid" ] || fail "no program process"
+    kill "-$name" "$pid"
+    ;;
+  esac
+  local status
+  status=$(wait_exit)
+  [ "$status" = $((128 + number)) ] || fail "SIG$name: exit status $status, want $((128 + number))"
+  expect_not_screen "Zentrovel, v.0.54"
+  expect_terminal_restored
+}
+
+for signal_name in INT TERM HUP QUIT ABRT SEGV BUS FPE ILL; do
+  eval "case_signal_$signal_name() { signal_case $signal_name; }"
+done
+
+case_menu_too_small() {
+  start
   expect_dialog
   keys Escape
   wait_for "Plugins"
+  tmux_ resize-window -t "$pane" -x 30 -y 10
+  wait_for "Terminal too small:"
+  wait_for "need 36x5, have 30x10"
+  # Keys do nothing meanwhile: Enter does not open the converter unseen.
+  keys Enter Down Enter
+  sleep 0.3
+  tmux_ resize-window -t "$pane" -x 80 -y 24
+  wait_for "Plugins"
+  expect_not_screen "Zentrovel, v.0.54"
+  # Esc and F10 still act.
+  tmux_ resize-window -t "$pane" -x 30 -y 10
+  wait_for "need 36x5, have 30x10"
+  keys F10
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
+  expect_terminal_restored
+}
+
+# paste TEXT: pasted as a terminal pastes it (bracketed, where asked for).
+paste() {
+  tmux_ set-buffer -b zv -- "$1"
+  tmux_ paste-buffer -p -d -b zv -t "$pane"
+}
+
+case_dates_typed_and_pasted() {
+  start
+  expect_dialog
+  # Short groups: the separator pads and goes on.
+  type_text "2.1.2000"
+  keys Tab
+  type_text "7:5"
+  keys Enter
+  wait_for "JD        : 2451545.7951"
+  expect_row "DateUTC   :" "02.01. 2000 07:05 (Sun)"
+  # ISO forms pasted into the date fill the time beside it too.
+  keys M-d
+  paste "2000-01-01T12:00"
+  wait_for "DateUTC   :01.01. 2000 12:00"
+  keys Enter
+  wait_for "JD        : 2451545.0000"
+  keys M-l
+  paste "1999-12-31"
+  keys Enter
+  wait_for "DateLoc   :31.12. 1999 12:00 (Fri)"
+  wait_for "JD        : 2451544.0000"
+  # The dialog's own form, and a plain field taking a pasted number.
+  keys M-u
+  paste "1.1.2000"
+  keys Enter
+  wait_for "DateUTC   :14.01. 2000"
+  keys M-j
+  paste "2451545"
+  keys Enter
+  wait_for "DateUTC   :01.01. 2000 12:00 (Sat)"
+}
+
+case_alt_after_a_pause() {
+  start
+  expect_dialog
+  # Esc and the letter 60 ms apart still make Alt+J; then the JD is typed.
+  keys Escape
+  sleep 0.06
+  keys j
+  type_text 2451545
+  keys Enter
+  wait_for "JD        : 2451545.0000"
+  # A lone Esc closes the dialog.
+  keys Escape
+  wait_for "Plugins"
+}
+
+case_keys_help() {
+  start
+  expect_dialog
+  expect_screen "F1 keys"
+  expect_screen "Ovr"   # typing overwrites in a masked field
+  keys M-j
+  wait_for "Ins"
+  keys Insert
+  wait_for "Ovr"
+  keys F1
+  wait_for "Ctrl+Y             empty the field"
+  keys Space
+  wait_gone "Ctrl+Y             empty the field"
+  expect_dialog
+  # A narrow terminal shortens the help line to whole items.
+  tmux_ resize-window -t "$pane" -x 44 -y 24
+  wait_for "F1 keys  Tab/Up/Down move  Enter confirm"
+  expect_not_screen "Alt+"
+}
+
+case_copy_osc52() {
+  # No command and no display: the text goes to the terminal, which here
+  # (tmux with set-clipboard on) keeps it as a paste buffer.
+  start
+  expect_dialog
+  enter_jd 2451545
+  wait_for "JD        : 2451545.0000"
+  keys M-c
+  wait_for "Sent to the terminal (OSC 52)"
+  tmux_ show-buffer > "$work/clipboard"
+  expect_clipboard "$work/clipboard"
+}
+
+case_russian() {
+  start LC_CTYPE=C.UTF-8 LANG=ru_RU.UTF-8
+  expect_dialog
+  # The host's own texts in Russian: the help line, the insert mode.
+  wait_for "F1 клавиши  Tab/Up/Down переход"
+  expect_screen "Зам"
+  # Alt with the Cyrillic letter on the J key (о) is Alt+J.
+  type_text $'\e''о'
+  type_text 2451545
+  keys Enter
+  wait_for "JD        : 2451545.0000"
+  keys Escape
+  wait_for "Модули"
   local entry
   entry=$(menu_entry ZentrovelRus.lng IBM866)
   [ -n "$entry" ] || fail "no message 0 in ZentrovelRus.lng"
   wait_for "$entry"
+  wait_for "Enter открыть"
+  tmux_ resize-window -t "$pane" -x 30 -y 10
+  wait_for "Терминал слишком мал:"
+  wait_for "нужно 40x5, есть 30x10"
 }
 
 case_keys() {
@@ -337,15 +539,16 @@ case_keys() {
   type_text "1200"
   keys Enter
   wait_for "JD        : 2451545.0000"
-  # Tab in item order: UTC date, UTC time, local date, local time, Julian
-  # date, JD; editing there with Left, Backspace, Home and Delete.
-  keys Tab Tab Tab Tab Tab
+  # The focus stays on the UTC time that Enter closed the dialog from; Tab
+  # goes on in item order: local date, local time, Julian date, JD; editing
+  # there with Left, Backspace, Home and Delete.
+  keys Tab Tab Tab Tab
   type_text "9245x1546"
   keys Left Left Left Left BSpace Home Delete Enter
   wait_for "JD        : 2451546.0000"
   expect_row "DateUTC   :" "02.01. 2000 12:00 (Sun)"
   # Up from the first field wraps round to the last button: Copy.
-  keys Up Enter
+  keys M-d Up Enter
   wait_file "$work/clipboard"
   grep -q "JD        :  2451546.0000" "$work/clipboard" || fail "copied: $(cat "$work/clipboard")"
 }
@@ -446,9 +649,23 @@ case_self_test_frame() {
   # Without a UTF-8 locale the frame falls back to ASCII.
   out=$(TZ=UTC LC_ALL=C "$binary" --self-test-frame)
   grep -qF "+========== Zentrovel, v.0.54 ===========+" <<<"$out" || fail "ASCII frame: $out"
+  # Too small: no frame, the size message and a failure status.
+  local status=0
+  COLUMNS=30 LINES=10 TZ=UTC LANG=C.UTF-8 "$binary" --self-test-frame > "$work/out" 2> "$work/err" || status=$?
+  [ "$status" = 1 ] || fail "too small: exit status $status"
+  [ ! -s "$work/out" ] || fail "too small: printed $(cat "$work/out")"
+  [ "$(cat "$work/err")" = "zentrovel: Terminal too small: need 42x13, have 30x10" ] || fail "too small: $(cat "$work/err")"
   # In a terminal the frame is drawn there.
   start -- --self-test-frame
   [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$work/status")"
+  expect_terminal_restored
+  # And in one too small for it, the same message.
+  rm -f "$work/status"
+  tmux_ kill-server
+  socket="$socket-2"
+  pane_width=60 pane_height=12 start -- --self-test-frame
+  [ "$(wait_exit)" = 1 ] || fail "too small terminal: exit status $(cat "$work/status")"
+  wait_for "zentrovel: Terminal too small: need 42x13, have 60x12"
   expect_terminal_restored
 }
 
