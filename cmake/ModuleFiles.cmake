@@ -11,9 +11,13 @@ set(ZENTROVEL_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/zentrovel"
 
 set(ZV_LANGUAGE_FILES ${PROJECT_SOURCE_DIR}/data/ZentrovelEng.lng ${PROJECT_SOURCE_DIR}/data/ZentrovelRus.lng)
 set(ZV_SUNSPOT_FILE ${PROJECT_SOURCE_DIR}/data/yearly.plt)
+# Where the numbers come from, for the user; the import writes a new one
+# beside the numbers it writes.
+set(ZV_SUNSPOT_NOTE ${PROJECT_SOURCE_DIR}/data/yearly-source.txt)
 
-# Everything the module and its host read beside the module.
-set(ZV_MODULE_DATA ${ZV_LANGUAGE_FILES} ${ZV_SUNSPOT_FILE})
+# Everything the module and its host read beside the module, and the note
+# that goes with yearly.plt.
+set(ZV_MODULE_DATA ${ZV_LANGUAGE_FILES} ${ZV_SUNSPOT_FILE} ${ZV_SUNSPOT_NOTE})
 
 # The sunspot numbers' sources and licence: installed with them.
 set(ZV_PROVENANCE_FILE ${PROJECT_SOURCE_DIR}/data/PROVENANCE.md)

@@ -1,6 +1,7 @@
 # The Windows package: Zentrovel-<version>-win32.zip, built with the module,
-# holding the five files that go into a folder under the host's Plugins
-# folder, flat: the module, its two language files, yearly.plt and readme.txt.
+# holding the six files that go into a folder under the host's Plugins
+# folder, flat: the module, its two language files, yearly.plt with the note
+# on its sources, and readme.txt.
 if(NOT WIN32 OR NOT TARGET Zentrovel)
   return()
 endif()
