@@ -14,22 +14,10 @@
 
 #include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
+#include "TestSupport.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
-
-SYSTEMTIME MakeRecord(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                      int milliseconds = 0) {
-    SYSTEMTIME record{};
-    record.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
-    record.wMonth = static_cast<WORD>(month);
-    record.wDay = static_cast<WORD>(day);
-    record.wHour = static_cast<WORD>(hour);
-    record.wMinute = static_cast<WORD>(minute);
-    record.wSecond = static_cast<WORD>(second);
-    record.wMilliseconds = static_cast<WORD>(milliseconds);
-    return record;
-}
 
 using FormatDecimalPoint = DecimalSeparatorTest;
 using FormatDecimalComma = DecimalSeparatorTest;
@@ -56,7 +44,7 @@ TEST(FormatDate, FiveYearColumns) {
         {-32768, 2, 29, "29.02.?    "},
     };
     for (const Case &c : cases) {
-        const std::string got = FormatDate(MakeRecord(c.year, c.month, c.day));
+        const std::string got = FormatDate(Record(c.year, c.month, c.day));
         EXPECT_EQ(got, c.want) << "year " << c.year;
         EXPECT_EQ(got.size(), 11u) << "year " << c.year;
     }
@@ -64,12 +52,12 @@ TEST(FormatDate, FiveYearColumns) {
 
 TEST(FormatDate, EveryYearIsElevenCharacters) {
     for (int year = -32768; year <= 32767; ++year)
-        ASSERT_EQ(FormatDate(MakeRecord(year, 7, 9)).size(), 11u) << year;
+        ASSERT_EQ(FormatDate(Record(year, 7, 9)).size(), 11u) << year;
 }
 
 TEST(FormatDate, FieldsOutOfRangeStillPrint) {
     // Day and month are unsigned: a record with garbage makes a longer text.
-    EXPECT_EQ(FormatDate(MakeRecord(2000, 65535, 0)), "00.65535. 2000");
+    EXPECT_EQ(FormatDate(Record(2000, 65535, 0)), "00.65535. 2000");
 }
 
 TEST(FormatTime, HoursAndMinutesOnly) {
@@ -81,7 +69,7 @@ TEST(FormatTime, HoursAndMinutesOnly) {
         {7, 5, 0, "07:05"}, {0, 0, 0, "00:00"}, {23, 59, 59, "23:59"}, {12, 30, 45, "12:30"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormatTime(MakeRecord(2000, 1, 1, c.hour, c.minute, c.second, 999)), c.want);
+        EXPECT_EQ(FormatTime(Record(2000, 1, 1, c.hour, c.minute, c.second, 999)), c.want);
 }
 
 // ---- FormatWeekday --------------------------------------------------------
@@ -98,12 +86,12 @@ TEST(FormatWeekday, KnownDates) {
         {2024, 2, 29, "Thu"},  {32767, 12, 31, "Sun"}, {2023, 1, 1, "Sun"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormatWeekday(MakeRecord(c.year, c.month, c.day)), c.want)
+        EXPECT_EQ(FormatWeekday(Record(c.year, c.month, c.day)), c.want)
             << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST(FormatWeekday, TimeOfDayAndStoredWeekdayDoNotMatter) {
-    SYSTEMTIME record = MakeRecord(2000, 1, 1, 23, 59, 59, 999);
+    SYSTEMTIME record = Record(2000, 1, 1, 23, 59, 59, 999);
     record.wDayOfWeek = 3;
     EXPECT_EQ(FormatWeekday(record), "Sat");
 }
@@ -115,8 +103,8 @@ TEST(FormatWeekday, ExtremeYearsMatchTheirCycleTwins) {
         const int leapRow = IsGregorianLeap(pair[1]) ? 1 : 0;
         for (int month = 1; month <= 12; ++month)
             for (int day = 1; day <= MonthDays[leapRow][month - 1]; ++day)
-                ASSERT_EQ(FormatWeekday(MakeRecord(pair[0], month, day)),
-                          FormatWeekday(MakeRecord(pair[1], month, day)))
+                ASSERT_EQ(FormatWeekday(Record(pair[0], month, day)),
+                          FormatWeekday(Record(pair[1], month, day)))
                     << pair[0] << "-" << month << "-" << day;
     }
 }
@@ -129,32 +117,32 @@ TEST(FormatWeekday, ConsecutiveNewYearsOverTheWholeRange) {
             if (name == names[i]) return i;
         return -1;
     };
-    int previous = indexOf(FormatWeekday(MakeRecord(-32768, 1, 1)));
+    int previous = indexOf(FormatWeekday(Record(-32768, 1, 1)));
     ASSERT_GE(previous, 0);
     for (int year = -32767; year <= 32767; ++year) {
         const int length = IsGregorianLeap(year - 1) ? 366 : 365;
-        const int current = indexOf(FormatWeekday(MakeRecord(year, 1, 1)));
+        const int current = indexOf(FormatWeekday(Record(year, 1, 1)));
         ASSERT_EQ(current, (previous + length) % 7) << year;
         // The last day of the previous year is the day before.
-        ASSERT_EQ(indexOf(FormatWeekday(MakeRecord(year - 1, 12, 31))), (current + 6) % 7) << year;
+        ASSERT_EQ(indexOf(FormatWeekday(Record(year - 1, 12, 31))), (current + 6) % 7) << year;
         previous = current;
     }
 }
 
 TEST(FormatWeekday, InvalidDateOrTimeFails) {
     const SYSTEMTIME invalid[] = {
-        MakeRecord(2000, 0, 1),         MakeRecord(2000, 13, 1),        MakeRecord(2000, 1, 0),
-        MakeRecord(2000, 1, 32),        MakeRecord(1900, 2, 29),        MakeRecord(-100, 2, 29),
-        MakeRecord(32700, 2, 29),       MakeRecord(2023, 2, 29),        MakeRecord(2000, 4, 31),
-        MakeRecord(2000, 1, 1, 24),     MakeRecord(2000, 1, 1, 0, 60),  MakeRecord(2000, 1, 1, 0, 0, 60),
-        MakeRecord(2000, 1, 1, 0, 0, 0, 1000), MakeRecord(2000, 65535, 65535),
+        Record(2000, 0, 1),         Record(2000, 13, 1),        Record(2000, 1, 0),
+        Record(2000, 1, 32),        Record(1900, 2, 29),        Record(-100, 2, 29),
+        Record(32700, 2, 29),       Record(2023, 2, 29),        Record(2000, 4, 31),
+        Record(2000, 1, 1, 24),     Record(2000, 1, 1, 0, 60),  Record(2000, 1, 1, 0, 0, 60),
+        Record(2000, 1, 1, 0, 0, 0, 1000), Record(2000, 65535, 65535),
     };
     for (const SYSTEMTIME &record : invalid)
         EXPECT_THROW(FormatWeekday(record), ConversionError)
             << static_cast<std::int16_t>(record.wYear) << "-" << record.wMonth << "-" << record.wDay;
     // 29 February of leap years far from the serial range is valid.
-    EXPECT_NO_THROW(FormatWeekday(MakeRecord(-400, 2, 29)));
-    EXPECT_NO_THROW(FormatWeekday(MakeRecord(32400, 2, 29)));
+    EXPECT_NO_THROW(FormatWeekday(Record(-400, 2, 29)));
+    EXPECT_NO_THROW(FormatWeekday(Record(32400, 2, 29)));
 }
 
 // ---- FormatText: conversion d --------------------------------------------

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "mCalendar/mCalendar.h"
-#include "mCalendar/RecordFixture.h"
+#include "TestSupport.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cfenv>
 
+#include "TestSupport.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -13,13 +14,7 @@ TEST(RoundingMode, DecodedMinutesDoNotDependOnIt) {
     for (int mode : modes) {
         int wrong = 0;
         for (int minute = 0; minute < 1440; ++minute) {
-            SYSTEMTIME record{};
-            record.wYear = 2024;
-            record.wMonth = 3;
-            record.wDay = 1;
-            record.wHour = static_cast<WORD>(minute / 60);
-            record.wMinute = static_cast<WORD>(minute % 60);
-            volatile double jd = DateToJD(record);  // encoded to the nearest
+            volatile double jd = DateToJD(Record(2024, 3, 1, minute / 60, minute % 60));  // encoded to the nearest
             std::fesetround(mode);
             SYSTEMTIME decoded = JDToDate(jd);
             std::fesetround(FE_TONEAREST);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "mCalendar/mCalendar.h"
-#include "mCalendar/RecordFixture.h"
+#include "TestSupport.h"
 #include "TestClocks.h"
 
 namespace {

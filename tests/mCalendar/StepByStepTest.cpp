@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "mCalendar/mCalendar.h"
-#include "mCalendar/RecordFixture.h"
+#include "TestSupport.h"
 
 namespace {
 

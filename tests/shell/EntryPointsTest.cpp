@@ -83,8 +83,8 @@ protected:
         functions.StructSize = 228;
         functions.CopyToClipboard = FakeCopyToClipboard;
         // Local clock three hours ahead of UTC, a few milliseconds later.
-        FixedUtcReading = Reading(2000, 1, 5, 4, 5, 0, 0);
-        FixedLocalReading = Reading(2000, 1, 5, 7, 5, 0, 4);
+        FixedUtcReading = Record(2000, 1, 5, 4, 5, 0, 0);
+        FixedLocalReading = Record(2000, 1, 5, 7, 5, 0, 4);
     }
 
     void TearDown() override {
@@ -263,7 +263,7 @@ TEST_F(EntryPointsTest, OpenPluginShowsTheCentredDialogAndReturnsNoPanel) {
 // startup; Esc right away saves the local texts as that left them.
 TEST_F(EntryPointsTest, EscRightAfterOpeningSavesTheLocalTexts) {
     SetStartupInfo(&info);
-    FixedLocalReading = Reading(2011, 11, 11, 11, 11);  // later: not looked at
+    FixedLocalReading = Record(2011, 11, 11, 11, 11);  // later: not looked at
     Showings.push_back([](FarDialogItem *items) {
         EXPECT_EQ(DataText(items, ItemDateLoc), "05.01. 2000");
         EXPECT_EQ(DataText(items, ItemTimeLoc), "07:05");
@@ -355,7 +355,7 @@ TEST_F(EntryPointsTest, EveryOpeningStartsInTheUtcDateField) {
 
 TEST_F(EntryPointsTest, NowTakesThePresentMoment) {
     SetStartupInfo(&info);
-    FixedLocalReading = Reading(2024, 2, 29, 6, 30, 15, 250);
+    FixedLocalReading = Record(2024, 2, 29, 6, 30, 15, 250);
     Showings.push_back([](FarDialogItem *) { return static_cast<int>(ItemNow); });
     Showings.push_back([](FarDialogItem *items) {
         EXPECT_EQ(DataText(items, ItemDateLoc), "29.02. 2024");

@@ -10,16 +10,16 @@ TEST_F(ShellTest, UtcOffsetIsRoundedToTheMinute) {
         double offsetDays;
     };
     const Case cases[] = {
-        {"three hours, a few ms later", Reading(2000, 1, 1, 12, 0, 0, 0), Reading(2000, 1, 1, 15, 0, 0, 7), 0.125},
-        {"three hours, a few ms before", Reading(2000, 1, 1, 12, 0, 0, 995), Reading(2000, 1, 1, 15, 0, 0, 1),
+        {"three hours, a few ms later", Record(2000, 1, 1, 12, 0, 0, 0), Record(2000, 1, 1, 15, 0, 0, 7), 0.125},
+        {"three hours, a few ms before", Record(2000, 1, 1, 12, 0, 0, 995), Record(2000, 1, 1, 15, 0, 0, 1),
          0.125},
-        {"a second apart at a minute", Reading(2000, 1, 1, 11, 59, 59, 900), Reading(2000, 1, 1, 15, 0, 0, 800),
+        {"a second apart at a minute", Record(2000, 1, 1, 11, 59, 59, 900), Record(2000, 1, 1, 15, 0, 0, 800),
          0.125},
-        {"west of Greenwich", Reading(2000, 7, 1, 12, 0, 0, 500), Reading(2000, 7, 1, 7, 0, 0, 510), -5.0 / 24},
-        {"half hours", Reading(2000, 1, 1, 20, 0, 0, 0), Reading(2000, 1, 2, 1, 30, 0, 2), 5.5 / 24},
-        {"across the year", Reading(1999, 12, 31, 23, 59, 59, 999), Reading(2000, 1, 1, 3, 0, 0, 1), 0.125},
-        {"none", Reading(2024, 2, 29, 6, 30, 15, 250), Reading(2024, 2, 29, 6, 30, 15, 251), 0.0},
-        {"unreadable clock", Reading(2024, 13, 1, 0, 0), Reading(2024, 1, 1, 0, 0), 0.0},
+        {"west of Greenwich", Record(2000, 7, 1, 12, 0, 0, 500), Record(2000, 7, 1, 7, 0, 0, 510), -5.0 / 24},
+        {"half hours", Record(2000, 1, 1, 20, 0, 0, 0), Record(2000, 1, 2, 1, 30, 0, 2), 5.5 / 24},
+        {"across the year", Record(1999, 12, 31, 23, 59, 59, 999), Record(2000, 1, 1, 3, 0, 0, 1), 0.125},
+        {"none", Record(2024, 2, 29, 6, 30, 15, 250), Record(2024, 2, 29, 6, 30, 15, 251), 0.0},
+        {"unreadable clock", Record(2024, 13, 1, 0, 0), Record(2024, 1, 1, 0, 0), 0.0},
     };
     for (const Case &c : cases) {
         ClockCalls.clear();
@@ -33,8 +33,8 @@ TEST_F(ShellTest, UtcOffsetIsRoundedToTheMinute) {
 
 // A local 15:00 three hours ahead comes back as 12:00 UTC, not 11:59.
 TEST_F(ShellTest, RoundedOffsetKeepsTheMinute) {
-    FixedUtcReading = Reading(2000, 1, 1, 12, 0, 0, 0);
-    FixedLocalReading = Reading(2000, 1, 1, 15, 0, 0, 40);
+    FixedUtcReading = Record(2000, 1, 1, 12, 0, 0, 0);
+    FixedLocalReading = Record(2000, 1, 1, 15, 0, 0, 40);
     MeasureUtcOffset();
     BuildConverterItems();
     SetItemText(ConverterItems[ItemDateLoc], "01.01. 2000");
@@ -45,19 +45,19 @@ TEST_F(ShellTest, RoundedOffsetKeepsTheMinute) {
 }
 
 TEST_F(ShellTest, CaptureNowSavesTheLocalDateAndTime) {
-    FixedLocalReading = Reading(2000, 1, 5, 7, 5, 59, 999);
+    FixedLocalReading = Record(2000, 1, 5, 7, 5, 59, 999);
     CaptureNow();
     EXPECT_STREQ(SavedLocalDate, "05.01. 2000");
     EXPECT_STREQ(SavedLocalTime, "07:05");
     EXPECT_EQ(ClockCalls, "L");
 
-    FixedLocalReading = Reading(12345, 12, 31, 23, 59);
+    FixedLocalReading = Record(12345, 12, 31, 23, 59);
     CaptureNow();
     EXPECT_STREQ(SavedLocalDate, "31.12.12345");
     EXPECT_STREQ(SavedLocalTime, "23:59");
 
     // A reading that is no date leaves the texts.
-    FixedLocalReading = Reading(2000, 2, 30, 7, 5);
+    FixedLocalReading = Record(2000, 2, 30, 7, 5);
     CaptureNow();
     EXPECT_STREQ(SavedLocalDate, "31.12.12345");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DecimalSeparatorFixture.h"
+#include "TestSupport.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 #include "platform/Platform.h"
@@ -27,18 +28,6 @@ inline void FixedLocalClock(SYSTEMTIME *reading) {
     *reading = FixedLocalReading;
 }
 
-inline SYSTEMTIME Reading(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0) {
-    SYSTEMTIME reading{};
-    reading.wYear = static_cast<WORD>(year);
-    reading.wMonth = static_cast<WORD>(month);
-    reading.wDay = static_cast<WORD>(day);
-    reading.wHour = static_cast<WORD>(hour);
-    reading.wMinute = static_cast<WORD>(minute);
-    reading.wSecond = static_cast<WORD>(second);
-    reading.wMilliseconds = static_cast<WORD>(ms);
-    return reading;
-}
-
 class ShellTest : public ::testing::Test {
 protected:
     ScopedDecimalSeparator separator{'.'};  // tests may switch it
@@ -51,8 +40,8 @@ protected:
         std::memset(SavedLocalTime, 0, sizeof SavedLocalTime);
         UtcOffsetDays = 0;
         SunspotTable.count = 0;
-        FixedUtcReading = Reading(2000, 1, 5, 4, 5, 0, 0);
-        FixedLocalReading = Reading(2000, 1, 5, 7, 5, 0, 3);
+        FixedUtcReading = Record(2000, 1, 5, 4, 5, 0, 0);
+        FixedLocalReading = Record(2000, 1, 5, 7, 5, 0, 3);
         ClockCalls.clear();
         TestUtcClock = FixedUtcClock;
         TestLocalClock = FixedLocalClock;

@@ -1,5 +1,5 @@
-// Small helpers for the calendar tests: a record from its fields, and its
-// text for messages that show want and got.
+// The record builder of every test program: a record from its fields, and
+// its text for messages that show want and got.
 #pragma once
 
 #include <cstdint>
