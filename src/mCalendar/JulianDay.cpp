@@ -11,7 +11,6 @@
 
 #include "mCalendar/RecordParts.h"
 #include "mCalendar/mCalendar.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -85,12 +84,4 @@ int RecordWeekday(const SYSTEMTIME &record) {
     const std::int32_t serialDay = CheckedGregorianDays(record);
     CheckedTimeOfDay(record);
     return WeekdayOfDays(serialDay);
-}
-
-SYSTEMTIME LocalNow() {
-    SYSTEMTIME reading{};
-    ReadLocalClock(&reading);
-    CheckedTimeOfDay(reading);
-    reading.wDayOfWeek = static_cast<WORD>(WeekdayOfDays(CheckedGregorianDays(reading)));
-    return reading;
 }

@@ -161,10 +161,6 @@ SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record);
 // Fails: ConversionError for an invalid field, as DateToJD does.
 int RecordWeekday(const SYSTEMTIME &record);
 
-// The local clock (ReadLocalClock) to the millisecond, weekday recomputed.
-// Fails: ConversionError for a reading with an invalid field.
-SYSTEMTIME LocalNow();
-
 // ---- Calendar rules and fractional year ---------------------------------------
 
 // Returns a divided by b rounded toward minus infinity: FloorDiv(-5, 100) is

@@ -37,12 +37,13 @@ void MeasureUtcOffset() {
     }
 }
 
-// A fresh reading of the local clock; one that cannot be read as a date
-// leaves the saved texts as they were.
+// A fresh reading of the local clock, to the millisecond, with its weekday;
+// one that cannot be read as a date leaves the saved texts as they were.
 void CaptureNow() {
     SYSTEMTIME moment{};
+    ReadLocalClock(&moment);
     try {
-        moment = LocalNow();
+        moment.wDayOfWeek = static_cast<WORD>(RecordWeekday(moment));  // checks every field
     } catch (const ConversionError &) {
         return;
     }

@@ -10,7 +10,6 @@
 
 #include "mCalendar/mCalendar.h"
 #include "TestSupport.h"
-#include "TestClocks.h"
 
 namespace {
 
@@ -157,44 +156,30 @@ TEST(SerialDate, SerialToRecordRefusesNegativeAndBeyondYear32767) {
     }
 }
 
-// Replaces the local clock with a fixed reading for one test.
-class LocalNowTest : public testing::Test {
-protected:
-    static SYSTEMTIME reading;
-    static void FixedClock(SYSTEMTIME *out) { *out = reading; }
-    void SetUp() override {
-        saved = TestLocalClock;
-        TestLocalClock = FixedClock;
-    }
-    void TearDown() override { TestLocalClock = saved; }
-    ClockReading saved = nullptr;
-};
-
-SYSTEMTIME LocalNowTest::reading{};
-
-TEST_F(LocalNowTest, GivesTheReadingWithItsWeekday) {
+// The weekday of a record, as the module gives a clock reading its weekday:
+// the fields as they are, wDayOfWeek ignored, every year.
+TEST(RecordWeekday, OfEveryYearAndIgnoringTheOldWeekday) {
     struct Case {
-        SYSTEMTIME reading;
-        SYSTEMTIME want;
+        SYSTEMTIME record;
+        int weekday;
     };
     const Case cases[] = {
-        {Record(2024, 2, 29, 6, 30, 15, 250, 0), Record(2024, 2, 29, 6, 30, 15, 250, 4)},  // weekday recomputed
-        {Record(1899, 12, 30, 0, 0, 0, 0, 3), Record(1899, 12, 30, 0, 0, 0, 0, 6)},
-        {Record(9999, 12, 31, 23, 59, 59, 999), Record(9999, 12, 31, 23, 59, 59, 999, 5)},
-        {Record(1601, 1, 1, 1, 2, 3, 4), Record(1601, 1, 1, 1, 2, 3, 4, 1)},     // before the serial span
-        {Record(30000, 6, 1, 12), Record(30000, 6, 1, 12, 0, 0, 0, 4)},          // beyond it
+        {Record(2024, 2, 29, 6, 30, 15, 250, 0), 4},  // wDayOfWeek 0 is not read
+        {Record(1899, 12, 30, 0, 0, 0, 0, 3), 6},
+        {Record(9999, 12, 31, 23, 59, 59, 999), 5},
+        {Record(1601, 1, 1, 1, 2, 3, 4), 1},          // before the serial span
+        {Record(30000, 6, 1, 12), 4},                 // beyond it
+        {Record(-32768, 1, 1), 4},
+        {Record(32767, 12, 31, 23, 59, 59, 999), 0},
     };
-    for (const Case &c : cases) {
-        reading = c.reading;
-        EXPECT_EQ(Show(c.want), Show(LocalNow())) << "reading " << Show(c.reading);
-    }
+    for (const Case &c : cases) EXPECT_EQ(c.weekday, RecordWeekday(c.record)) << Show(c.record);
 }
 
-TEST_F(LocalNowTest, InvalidReadingFails) {
-    reading = Record(2024, 2, 30, 6, 30);
-    EXPECT_THROW(LocalNow(), ConversionError);
-    reading = Record(2024, 2, 28, 25, 30);
-    EXPECT_THROW(LocalNow(), ConversionError);
+TEST(RecordWeekday, InvalidFieldFails) {
+    for (const SYSTEMTIME &record : {Record(2024, 2, 30, 6, 30), Record(2024, 2, 28, 25, 30), Record(1900, 2, 29),
+                                     Record(2024, 13, 1), Record(2024, 1, 1, 0, 0, 0, 1000)}) {
+        EXPECT_THROW(RecordWeekday(record), ConversionError) << Show(record);
+    }
 }
 
 }  // namespace
