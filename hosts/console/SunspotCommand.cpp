@@ -408,6 +408,8 @@ int CheckCommand(int argc, char **argv) {
             operands.push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
+        } else if (argument == "-") {
+            return UsageError("check reads a file the module can read, not standard input");
         } else if (argument == "--help" || argument == "-h") {
             std::fputs(SunspotsUsageText(), stdout);
             return 0;

@@ -218,6 +218,8 @@ bool ReadSeries(std::string_view content, bool keepPartial, SeriesReading &readi
 
     // A text editor's UTF-8 mark at the start is no part of the data.
     if (content.substr(0, ByteOrderMark.size()) == ByteOrderMark) content.remove_prefix(ByteOrderMark.size());
+    // Nor is anything after a Ctrl-Z, the end mark of old DOS tools.
+    content = content.substr(0, content.find('\x1A'));
 
     // One entry a year, or a month of a year (month 0 in yearly layouts).
     std::map<std::pair<std::int32_t, int>, Entry> entries;
@@ -241,7 +243,8 @@ bool ReadSeries(std::string_view content, bool keepPartial, SeriesReading &readi
         std::optional<SeriesLayout> lineLayout = LayoutOf(columns.size(), semicolons);
         if (!lineLayout) {
             return fail(lineNumber,
-                        std::to_string(columns.size()) + (semicolons ? " columns separated by \";\"" : " columns") +
+                        std::to_string(columns.size()) + (columns.size() == 1 ? " column" : " columns") +
+                            (semicolons ? " separated by \";\"" : "") +
                             ": not a record (year value; yearly: mid-year, mean, deviation, observations, marker;"
                             " monthly: year, month, date, mean, deviation, observations, marker)",
                         line);
