@@ -2,8 +2,10 @@
 // exact means and their rounding, and the lines that are refused.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "SunspotCheck.h"
 #include "SunspotSeries.h"
 
 namespace {
@@ -123,6 +125,59 @@ TEST(SunspotSeries, ShowsTheLinePrintable) {
     EXPECT_EQ(error.text, "\\x01y\\xE9 5");
     ASSERT_FALSE(ReadSeries(std::string(200, 'y') + " 5", false, reading, error));
     EXPECT_EQ(error.text, std::string(80, 'y') + "...");
+}
+
+// Inputs pieced together from the files' fragments: the reader either
+// refuses with a line inside the file, or gives ascending years whose
+// yearly.plt reads back to the same text; the check's diagnosis of the same
+// bytes stays inside them too.
+TEST(SunspotSeries, PiecedInputsKeepTheirPromises) {
+    const char *pieces[] = {"1700", "1700.5", "-44.5", "1749", "01", "12", "13", "1749.042", "8.3", "82.5", "-1",
+                            "-1.0", "0", "1", "*", ";", ";", " ", " ", "\t", "\r\n", "\n", "\r", ",", ".", "+",
+                            "abc", "\xEF\xBB\xBF", "\x1A", "99999999999", "0.0000005", "1700.5;8.3;-1.0;-1;1\n",
+                            "1749;02;1749.125;50.0;1.0;20;0\n", "1701 11\n", "1702 12.5\r\n", "1703.5 9 1 2 *\n",
+                            "\x00"};
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(1, 16);
+    int read = 0;
+    for (int round = 0; round < 40000; ++round) {
+        std::string input;
+        for (std::size_t n = length(random); n > 0; --n) {
+            std::size_t i = pick(random);
+            input += i + 1 == std::size(pieces) ? std::string(1, '\0') : std::string(pieces[i]);
+        }
+        int lines = 1;
+        for (std::size_t i = 0; i < input.size(); ++i)
+            if (input[i] == '\n' || (input[i] == '\r' && (i + 1 == input.size() || input[i + 1] != '\n'))) ++lines;
+        SCOPED_TRACE(PrintableLine(input));
+
+        SeriesReading reading;
+        SeriesError error;
+        bool keepPartial = round % 2 == 0;
+        if (!ReadSeries(input, keepPartial, reading, error)) {
+            EXPECT_GE(error.line, 0);
+            EXPECT_LE(error.line, lines);
+            EXPECT_FALSE(error.reason.empty());
+        } else {
+            ++read;
+            ASSERT_FALSE(reading.years.empty());
+            for (std::size_t i = 1; i < reading.years.size(); ++i)
+                EXPECT_LT(reading.years[i - 1].year, reading.years[i].year);
+            std::string written = YearlyPltText(reading.years);
+            SeriesReading again;
+            ASSERT_TRUE(ReadSeries(written, false, again, error)) << error.reason;
+            EXPECT_EQ(YearlyPltText(again.years), written);
+        }
+
+        ShownYears shown = {{1700, 8}, {1701, 11}};
+        FileDiagnosis diagnosis = DiagnoseSunspotFile(input, shown);
+        if (diagnosis.hasUnshown) {
+            EXPECT_GE(diagnosis.firstUnshown.line, 1);
+            EXPECT_LE(diagnosis.firstUnshown.line, lines);
+            EXPECT_FALSE(diagnosis.firstUnshown.cause.empty());
+        }
+    }
+    EXPECT_GT(read, 500);  // the pieces make enough readable series
 }
 
 }  // namespace
