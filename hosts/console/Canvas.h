@@ -11,7 +11,6 @@
 using ConsoleColour = std::uint8_t;
 
 constexpr ConsoleColour ColourDialog = 0x70;          // black on light grey
-constexpr ConsoleColour ColourDialogHotkey = 0x7E;    // yellow on light grey
 constexpr ConsoleColour ColourEdit = 0x30;            // black on cyan
 constexpr ConsoleColour ColourEditFocused = 0x3F;     // white on cyan
 constexpr ConsoleColour ColourEditSelected = 0x1F;    // white on blue

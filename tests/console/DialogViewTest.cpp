@@ -126,13 +126,13 @@ TEST_F(DialogViewTest, ColoursAndHotkeys) {
     auto at = [&](int x, int y) { return canvas.At(area.x + x, area.y + y); };
     EXPECT_EQ(at(1, 1).colour, ColourDialog);
     EXPECT_EQ(at(2, 2).character, L'T');
-    EXPECT_EQ(at(2, 2).colour, ColourDialogHotkey);  // the letter after '&'
+    EXPECT_EQ(at(2, 2).colour, 0x7E);                // the letter after '&': yellow on light grey
     EXPECT_EQ(at(3, 2).colour, ColourDialog);
     EXPECT_EQ(at(20, 3).colour, 0x73);               // DIF_SETCOLOR's attribute
     EXPECT_EQ(at(2, 6).colour, 0x7C);
     EXPECT_EQ(at(9, 3).colour, ColourEdit);
     EXPECT_EQ(at(9, 2).colour, ColourEditSelected);  // the focused field's selected text
-    EXPECT_EQ(at(5, 5).colour, ColourDialogHotkey);  // G of [ Go ]
+    EXPECT_EQ(at(5, 5).colour, 0x7E);                // G of [ Go ]
     // The cursor stands on the focused field's first cell.
     EXPECT_EQ(cursor.x, area.x + 9);
     EXPECT_EQ(cursor.y, area.y + 2);
