@@ -110,7 +110,8 @@ public:
         return true;
     }
 
-    // An item name or a number 0..23; with anyIndex, any integer.
+    // An item name or an item number (0 to ConverterItemCount - 1); with
+    // anyIndex, any integer.
     bool Item(int &index, std::string &error, bool anyIndex = false)
     {
         SkipBlanks();
@@ -123,7 +124,8 @@ public:
         }
         position_ = start;
         if (word.empty() || !Integer(index, error) || (!anyIndex && (index < 0 || index >= ConverterItemCount))) {
-            error = "want an item name or a number 0..23, got \"" + word + "\"";
+            error = "want an item name or a number 0.." + std::to_string(ConverterItemCount - 1) + ", got \"" + word +
+                    "\"";
             return false;
         }
         return true;

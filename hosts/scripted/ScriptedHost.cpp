@@ -457,7 +457,8 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
     if (helpTopic != nullptr)
         Abort("Dialog: want no help topic, got " + QuoteText(helpTopic));
     if (items == nullptr || itemsNumber != ConverterItemCount)
-        Abort("Dialog: want 24 items, got " + std::to_string(itemsNumber) + (items == nullptr ? " (null)" : ""));
+        Abort("Dialog: want " + std::to_string(ConverterItemCount) + " items, got " + std::to_string(itemsNumber) +
+              (items == nullptr ? " (null)" : ""));
     for (int i = 0; i < ConverterItemCount; ++i) {
         if (std::memchr(items[i].Data, 0, DialogDataSize) == nullptr)
             Abort("Dialog: the text of " + ItemName(i) + " has no terminator within 512 bytes");
