@@ -390,7 +390,7 @@ signal_case() {
   local status
   status=$(wait_exit)
   [ "$status" = $((128 + number)) ] || fail "SIG$name: exit status $status, want $((128 + number))"
-  expect_not_screen "Zentrovel, v.0.54"
+  expect_not_screen "$title"
   expect_terminal_restored
 }
 
@@ -411,7 +411,7 @@ case_menu_too_small() {
   sleep 0.3
   tmux_ resize-window -t "$pane" -x 80 -y 24
   wait_for "Plugins"
-  expect_not_screen "Zentrovel, v.0.54"
+  expect_not_screen "$title"
   # Esc and F10 still act.
   tmux_ resize-window -t "$pane" -x 30 -y 10
   wait_for "need 36x5, have 30x10"
@@ -644,11 +644,11 @@ case_self_test_frame() {
   local out
   out=$(TZ=UTC LANG=C.UTF-8 "$binary" --self-test-frame)
   [ "$(wc -l <<<"$out")" = 13 ] || fail "want 13 rows, got: $out"
-  grep -qF "╔══════════ Zentrovel, v.0.54 ═══════════╗" <<<"$out" || fail "title: $out"
+  grep -qF "╔══════════ $title ═══════════╗" <<<"$out" || fail "title: $out"
   grep -qF "║         [ Now ]       [ Copy ]         ║" <<<"$out" || fail "buttons: $out"
   # Without a UTF-8 locale the frame falls back to ASCII.
   out=$(TZ=UTC LC_ALL=C "$binary" --self-test-frame)
-  grep -qF "+========== Zentrovel, v.0.54 ===========+" <<<"$out" || fail "ASCII frame: $out"
+  grep -qF "+========== $title ===========+" <<<"$out" || fail "ASCII frame: $out"
   # Too small: no frame, the size message and a failure status.
   local status=0
   COLUMNS=30 LINES=10 TZ=UTC LANG=C.UTF-8 "$binary" --self-test-frame > "$work/out" 2> "$work/err" || status=$?
