@@ -60,11 +60,13 @@ void TruePole(double tt1, double tt2, double pole[3]) {
     const double node = (125.04452 - 1934.136261 * centuries) * ERFA_DD2R;
     const double sunLongitude = (280.4665 + 36000.7698 * centuries) * ERFA_DD2R;
     const double moonLongitude = (218.3165 + 481267.8813 * centuries) * ERFA_DD2R;
-    const double dpsi = (-17.20 * std::sin(node) - 1.32 * std::sin(2.0 * sunLongitude) -
-                         0.23 * std::sin(2.0 * moonLongitude) + 0.21 * std::sin(2.0 * node)) *
+    const double sinNode = std::sin(node), cosNode = std::cos(node);
+    const double sin2Node = 2.0 * sinNode * cosNode, cos2Node = 1.0 - 2.0 * sinNode * sinNode;
+    const double dpsi = (-17.20 * sinNode - 1.32 * std::sin(2.0 * sunLongitude) -
+                         0.23 * std::sin(2.0 * moonLongitude) + 0.21 * sin2Node) *
                         ERFA_DAS2R;
-    const double deps = (9.20 * std::cos(node) + 0.57 * std::cos(2.0 * sunLongitude) +
-                         0.10 * std::cos(2.0 * moonLongitude) - 0.09 * std::cos(2.0 * node)) *
+    const double deps = (9.20 * cosNode + 0.57 * std::cos(2.0 * sunLongitude) +
+                         0.10 * std::cos(2.0 * moonLongitude) - 0.09 * cos2Node) *
                         ERFA_DAS2R;
 
     double x, y;
@@ -108,9 +110,9 @@ bool SunEphemeris(double utc1, double utc2, SolarEphemeris &ephemeris) {
     const double lightDays = (distance - SunRadiusAu) * ERFA_AULT / ERFA_DAYSEC;
     const double days = (time.tdb1 - ERFA_DJ00) + time.tdb2 - lightDays;
     const double meridian = MeridianAtJ2000 + RotationPerDay * days;
-    double l0 = std::fmod(earthLongitude - meridian, 360.0);  // (-360, 360)
-    if (l0 < 0.0) l0 += 360.0;
-    if (l0 >= 360.0) l0 = 0.0;  // a tiny negative plus 360 rounds up
+    const double turns = (earthLongitude - meridian) / 360.0;
+    double l0 = (turns - std::floor(turns)) * 360.0;  // [0, 360]
+    if (l0 >= 360.0) l0 = 0.0;  // a fraction within rounding of 1
 
     // The apparent radius of the nominal Sun.
     const double radius = std::asin(SunRadiusAu / distance) * ERFA_DR2AS;

@@ -29,12 +29,14 @@ struct DynamicalTime {
 // Earth's orbit comes from ERFA's series, made for these centuries.
 constexpr int EphemerisFirstYear = 1000;
 constexpr int EphemerisLastYear = 2999;
+constexpr double EphemerisFirstJD = 2086302.5;  // 1000-01-01 00:00 UTC
+constexpr double EphemerisEndJD = 2816787.5;    // 3000-01-01 00:00 UTC, the first instant after
 
 // Converts a UTC instant, given as a two-part Julian Day (utc1 + utc2, split
 // as ERFA likes it: the day in utc1, the fraction in utc2, or the whole JD in
 // utc1 and 0 in utc2), to TT and TDB. Returns false, leaving `time` as it
-// was, when ERFA cannot convert the date (before JD -68569.5) or the year
-// lies outside EphemerisFirstYear..EphemerisLastYear.
+// was, when utc1 + utc2 is not finite or lies outside the years
+// EphemerisFirstYear..EphemerisLastYear (EphemerisFirstJD to EphemerisEndJD).
 //
 // UTC is ERFA's: from 1972 on, the leap seconds ERFA knows (TAI - UTC = 37 s
 // from 2017 on, and the same for any later date, as no later leap second is
@@ -48,6 +50,13 @@ constexpr int EphemerisLastYear = 2999;
 // a fraction of 86 401 s (eraDtf2d makes such a two-part JD from a date and
 // time). A JD of 86 400-s days, as the converter's, is up to 1 s late there.
 bool UtcToDynamical(double utc1, double utc2, DynamicalTime &time);
+
+// Converts a Julian Day of days of 86 400 s, as the converter counts them,
+// to ERFA's two-part UTC (see above): the same date and time of day, the
+// fraction of a leap-second day read as of 86 401 s. Returns false, with
+// nothing written, where ERFA cannot take the date (before JD -68569.5, or
+// a non-finite JD). PlainJDToUtc(2451545.0, u1, u2) gives u1 + u2 = 2451545.0.
+bool PlainJDToUtc(double jd, double &utc1, double &utc2);
 
 // Returns, in `ephemeris`, P, B0, L0 and the apparent radius of the Sun at a
 // UTC instant given as a two-part Julian Day (see UtcToDynamical): at JD

@@ -146,6 +146,40 @@ TEST(UtcToDynamical, TtMinusUtcFollowsErfaLeapSeconds) {
     }
 }
 
+TEST(PlainJDToUtc, KeepsTheDateAndTimeAcrossALeapSecondDay) {
+    // TT - UTC of a plain JD through PlainJDToUtc: on the day of a leap
+    // second the plain fraction would read up to 1 s late without it.
+    struct Case {
+        double jd, ttMinusUtc;  // seconds
+    };
+    const Case cases[] = {
+        {2451545.0, 64.184},                       // 2000-01-01 12:00
+        {2457754.0, 68.184},                       // 2016-12-31 12:00, the leap second still to come
+        {2457754.5 - 1.0 / 86400.0, 68.184},       // 2016-12-31 23:59:59
+        {2457754.5, 69.184},                       // 2017-01-01 00:00
+        {2457754.5 - 1e-9, 68.184},                // 86 µs before the end of that day
+    };
+    for (const Case &c : cases) {
+        double utc1 = 0.0, utc2 = 0.0;
+        ASSERT_TRUE(PlainJDToUtc(c.jd, utc1, utc2));
+        DynamicalTime time{};
+        ASSERT_TRUE(UtcToDynamical(utc1, utc2, time));
+        const double got = ((time.tt1 - c.jd) + time.tt2) * 86400.0;
+        EXPECT_NEAR(got, c.ttMinusUtc, 2e-5) << "JD " << c.jd;
+    }
+    double utc1 = 0.0, utc2 = 0.0;
+    ASSERT_TRUE(PlainJDToUtc(2451545.25, utc1, utc2));
+    EXPECT_NEAR(utc1 + utc2, 2451545.25, 1e-9);
+
+    for (double bad : {double(NAN), double(INFINITY), -1e7}) {
+        utc1 = 7.0;
+        utc2 = 8.0;
+        EXPECT_FALSE(PlainJDToUtc(bad, utc1, utc2)) << bad;
+        EXPECT_EQ(utc1, 7.0);
+        EXPECT_EQ(utc2, 8.0);
+    }
+}
+
 TEST(UtcToDynamical, TdbWithinATenthOfAMillisecondOfErfasSeries) {
     // Every 9.1 days over 1000..3000.
     double worst = 0.0;
