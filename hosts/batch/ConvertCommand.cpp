@@ -14,6 +14,7 @@
 
 #include "ConvertOutput.h"
 #include "DialogDriver.h"
+#include "EphemerisCells.h"
 #include "InputForms.h"
 #include "LineReader.h"
 #include "ModuleLibrary.h"
@@ -32,6 +33,7 @@ struct ConvertOptions {
     InputKind from = InputKind::JD;
     OutputFormat format = OutputFormat::Tsv;
     KeepGoing keepGoing = KeepGoing::Skip;
+    bool ephemeris = false;  // --ephemeris
     std::string input;   // --input FILE; "-" or empty: standard input
     std::string module;  // --module PATH
     std::vector<std::string> values;
@@ -61,6 +63,12 @@ const char UsageText[] =
     "  --input FILE         read the values from FILE ('-': standard input)\n"
     "  --keep-going=row     write a failed value as a row with an error column\n"
     "                       (default: leave it out; its message goes to stderr)\n"
+    "  --ephemeris          add the Sun's physical ephemeris at each instant (its\n"
+    "                       UTC Julian Day as the converter shows it): p_angle,\n"
+    "                       the position angle of its axis, b0 and l0, the\n"
+    "                       heliographic latitude and Carrington longitude of the\n"
+    "                       disk centre (degrees), solar_radius (arcseconds);\n"
+    "                       empty, or null, outside the years 1000 to 2999\n"
     "  --module PATH        load the module from PATH (the file, or its folder)\n"
     "  --help               show this help and exit\n"
     "\n"
@@ -126,6 +134,10 @@ int ParseConvertOptions(int argc, char **argv, ConvertOptions &options) {
         } else if (name == "--module") {
             if (!takeValue()) return UsageError("--module needs a path");
             options.module = value;
+        } else if (name == "--ephemeris") {
+            if (inlineValue) return UsageError("--ephemeris takes no value");
+            if (!EphemerisAvailable()) return UsageError("--ephemeris: this program was built without the ephemeris");
+            options.ephemeris = true;
         } else if (name == "--keep-going") {
             if (!inlineValue || value == "row") options.keepGoing = KeepGoing::Row;
             else if (value == "skip") options.keepGoing = KeepGoing::Skip;
@@ -224,6 +236,8 @@ struct Batch {
     long long failures = 0;
     long long converted = 0;
     ConverterValues values;
+    EphemerisValues ephemeris;
+    std::size_t jdCell = 0;  // the converter's Julian Day among its cells
     std::vector<Cell> cells;
 };
 
@@ -248,14 +262,24 @@ void Fail(Batch &batch, const std::string &message) {
 
 void WriteConverted(Batch &batch, const DialogShowing &showing) {
     ++batch.converted;
-    if (batch.options.format == OutputFormat::Text) {
+    if (batch.options.format == OutputFormat::Text && !batch.options.ephemeris) {
         WriteTextBlock(showing.copied, batch.firstBlock, batch.out);
         batch.firstBlock = false;
         return;
     }
     ReadConverterValues(showing, batch.separator, batch.input, batch.values);
-    // The converter's cells, then the error column's (and any other) empty.
+    if (batch.options.ephemeris) ComputeEphemerisCells(batch.values.cells[batch.jdCell], batch.ephemeris);
+    if (batch.options.format == OutputFormat::Text) {
+        std::string text(showing.copied);
+        AppendEphemerisLines(batch.ephemeris, batch.separator, text);
+        WriteTextBlock(text, batch.firstBlock, batch.out);
+        batch.firstBlock = false;
+        return;
+    }
+    // The converter's cells, the ephemeris's, then the error column's (and
+    // any other) empty.
     auto rest = std::copy(std::begin(batch.values.cells), std::end(batch.values.cells), batch.cells.begin());
+    if (batch.options.ephemeris) rest = std::copy(std::begin(batch.ephemeris.cells), std::end(batch.ephemeris.cells), rest);
     std::fill(rest, batch.cells.end(), Cell{});
     WriteRow(batch.options.format, batch.columns, batch.cells.data(), batch.out);
 }
@@ -372,6 +396,13 @@ int Convert(Batch &batch) {
     }
 
     batch.columns = ConverterColumns();
+    for (std::size_t i = 0; i < batch.columns.size(); ++i) {
+        if (batch.columns[i].name == "jd") batch.jdCell = i;
+    }
+    if (options.ephemeris) {
+        const std::vector<OutputColumn> &more = EphemerisColumns();
+        batch.columns.insert(batch.columns.end(), more.begin(), more.end());
+    }
     if (options.keepGoing == KeepGoing::Row) batch.columns.push_back({"error", ValueKind::Text});
     batch.cells.resize(batch.columns.size());
     WriteHeader(options.format, batch.columns, batch.out);
