@@ -13,6 +13,7 @@ namespace {
 // The labels of the text format, beside the column names.
 const char *const TextLabels[4] = {"P         :", "B0        :", "L0        :", "Radius    :"};
 
+#ifdef ZV_HAVE_EPHEMERIS
 // Writes value with `decimals` decimals into out (at least 24 bytes, the
 // text ends with a zero) and returns its length; "-0.0000" is written
 // "0.0000".
@@ -26,6 +27,7 @@ std::size_t WriteFixed(double value, int decimals, char *out) {
     out[length] = '\0';
     return length;
 }
+#endif
 
 }  // namespace
 
