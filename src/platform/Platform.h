@@ -52,6 +52,36 @@ long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size);
 // Closes a file opened by OpenFileForReading; null is ignored.
 void CloseFile(PlatformFile *file);
 
+// ---- Floating-point state -------------------------------------------------
+
+// x86 and x86-64 with SSE: the x87 unit and MXCSR are handled directly.
+#if (defined(__i386__) && defined(__SSE__)) || defined(__x86_64__)
+#define ZV_FLOATING_POINT_X86 1
+#else
+#define ZV_FLOATING_POINT_X86 0
+#include <cfenv>
+#endif
+
+// The calling thread's floating-point control state, whole: exception masks,
+// rounding, precision and the raised exception flags.
+struct FloatingPointState {
+#if ZV_FLOATING_POINT_X86
+    unsigned char x87Environment[28];  // as FNSTENV stores it
+    unsigned mxcsr;
+#else
+    std::fenv_t environment;
+#endif
+};
+
+// Saves the thread's floating-point state into saved, then loads the
+// converter's own: every exception masked, round to nearest, the x87 unit at
+// 64-bit precision, subnormals kept, no flag raised. Whatever a host has
+// set, the converter's results are then the same.
+void EnterConverterFloatingPoint(FloatingPointState &saved);
+
+// Loads a state saved by EnterConverterFloatingPoint, exactly as it was.
+void RestoreFloatingPoint(const FloatingPointState &saved);
+
 // ---- Numbers --------------------------------------------------------------
 
 // Writes a positive finite magnitude in exact scientific form with 17 digits

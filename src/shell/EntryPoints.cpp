@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "fields/Sunspot.h"
+#include "shell/FloatingPointGuard.h"
 #include "shell/ModuleState.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr int PluginInfoSize = 44;  // the host's 32-bit record
 // beside ModuleName), the clocks, the table, and last the host's functions.
 // No step's failure stops the later ones, and none reaches the host.
 void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info) noexcept {
+    ModuleFloatingPoint moduleState;
     if (Info == nullptr) return;
     std::memcpy(&HostInfo, Info, sizeof HostInfo);
     try {
@@ -34,6 +36,7 @@ void ZV_STDCALL SetStartupInfo(const PluginStartupInfo *Info) noexcept {
 // One entry, offered in the editor and the viewer as well as the panels;
 // every field not named here stays as the host passed it.
 void ZV_STDCALL GetPluginInfo(PluginInfo *Info) noexcept {
+    ModuleFloatingPoint moduleState;
     if (Info == nullptr) return;
     Info->StructSize = PluginInfoSize;
     Info->Flags = PF_EDITOR | PF_VIEWER;
@@ -41,7 +44,7 @@ void ZV_STDCALL GetPluginInfo(PluginInfo *Info) noexcept {
     Info->PluginMenuStringsNumber = 1;
     MenuStrings[0] = nullptr;
     try {
-        if (HostInfo.GetMsg != nullptr) MenuStrings[0] = HostInfo.GetMsg(HostInfo.ModuleNumber, 0);
+        if (HostInfo.GetMsg != nullptr) MenuStrings[0] = CallHost(HostInfo.GetMsg, HostInfo.ModuleNumber, 0);
     } catch (...) {
         // Only a host's own call could throw; the entry then has no text.
     }
@@ -58,8 +61,8 @@ void RunConverterDialog() {
     for (;;) {
         int dialogResult = CancelledDialog;
         if (HostInfo.Dialog != nullptr)
-            dialogResult = HostInfo.Dialog(HostInfo.ModuleNumber, -1, -1, DialogWidth, DialogHeight, nullptr,
-                                           ConverterItems, ConverterItemCount);
+            dialogResult = CallHost(HostInfo.Dialog, HostInfo.ModuleNumber, -1, -1, DialogWidth, DialogHeight,
+                                    static_cast<const char *>(nullptr), ConverterItems, ConverterItemCount);
         if (dialogResult == CancelledDialog) break;
         Recalculate(context, dialogResult);
     }
@@ -72,6 +75,7 @@ void RunConverterDialog() {
 // opening as they stand then, valid or not. No panel is opened, whatever
 // happened.
 ZvHandle ZV_STDCALL OpenPlugin(int /*OpenFrom*/, std::intptr_t /*Item*/) noexcept {
+    ModuleFloatingPoint moduleState;
     try {
         RunConverterDialog();
     } catch (...) {

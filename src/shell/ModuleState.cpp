@@ -6,6 +6,7 @@
 #include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
+#include "shell/FloatingPointGuard.h"
 
 PluginStartupInfo HostInfo;
 FarStandardFunctions HostFunctions;
@@ -51,7 +52,15 @@ void CaptureNow() {
     SetBufferText(SavedLocalTime, sizeof SavedLocalTime, FormatTime(moment));
 }
 
+namespace {
+
+// The host's clipboard call, made in the host's floating-point state.
+int ZV_STDCALL CopyThroughHost(const char *text) { return CallHost(HostFunctions.CopyToClipboard, text); }
+
+}  // namespace
+
+// Without the host's clipboard call the context has none either.
 ConverterContext ModuleContext() {
-    return ConverterContext{ConverterItems, UtcOffsetDays,  SavedLocalDate,
-                            SavedLocalTime, CaptureNow, HostFunctions.CopyToClipboard};
+    FARSTDCOPYTOCLIPBOARD copy = HostFunctions.CopyToClipboard != nullptr ? CopyThroughHost : nullptr;
+    return ConverterContext{ConverterItems, UtcOffsetDays, SavedLocalDate, SavedLocalTime, CaptureNow, copy};
 }

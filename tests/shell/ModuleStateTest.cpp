@@ -62,16 +62,27 @@ TEST_F(ShellTest, CaptureNowSavesTheLocalDateAndTime) {
     EXPECT_STREQ(SavedLocalDate, "31.12.12345");
 }
 
+std::string CopiedText;
+
+// The context's clipboard call reaches the host's, text and result.
 TEST_F(ShellTest, ModuleContextIsTheModuleState) {
     UtcOffsetDays = 0.25;
-    HostFunctions.CopyToClipboard = [](const char *) { return 1; };
+    HostFunctions.CopyToClipboard = [](const char *text) {
+        CopiedText = text;
+        return 7;
+    };
     ConverterContext context = ModuleContext();
     EXPECT_EQ(context.items, ConverterItems);
     EXPECT_EQ(context.utcOffsetDays, 0.25);
     EXPECT_EQ(context.savedLocalDate, SavedLocalDate);
     EXPECT_EQ(context.savedLocalTime, SavedLocalTime);
     EXPECT_EQ(context.captureNow, &CaptureNow);
-    EXPECT_EQ(context.copyToClipboard, HostFunctions.CopyToClipboard);
+    ASSERT_NE(context.copyToClipboard, nullptr);
+    EXPECT_EQ(context.copyToClipboard("copied"), 7);
+    EXPECT_EQ(CopiedText, "copied");
+
+    HostFunctions.CopyToClipboard = nullptr;
+    EXPECT_EQ(ModuleContext().copyToClipboard, nullptr);
 }
 
 }  // namespace
