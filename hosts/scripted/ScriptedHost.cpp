@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostFloatingPoint.h"
 #include "ModuleLoader.h"
 #include "Scenario.h"
 #include "StartupRecords.h"
@@ -284,6 +285,7 @@ void CheckPluginInfo(const std::string *wantText)
 
     int callsBefore = Host.getMessageCalls;
     Host.getPluginInfo(&info);
+    CheckHostFloatingPoint("GetPluginInfo");
 
     CheckNumber(info.StructSize, 44, "PluginInfo StructSize");
     CheckNumber(info.Flags, PF_EDITOR | PF_VIEWER, "PluginInfo Flags");
@@ -317,6 +319,7 @@ void CheckModuleNumber(std::intptr_t number, const char *callback)
 
 const char *ZV_STDCALL HostGetMsg(std::intptr_t pluginNumber, int messageId)
 {
+    CheckHostFloatingPoint("GetMsg");
     CheckModuleNumber(pluginNumber, "GetMsg");
     ++Host.getMessageCalls;
     if (Host.messages.empty() && messageId == 0)
@@ -331,6 +334,7 @@ const char *ZV_STDCALL HostGetMsg(std::intptr_t pluginNumber, int messageId)
 
 int ZV_STDCALL HostCopyToClipboard(const char *data)
 {
+    CheckHostFloatingPoint("CopyToClipboard");
     if (!Check(data != nullptr, "CopyToClipboard text", "a text", "null"))
         return 0;
     Host.clipboard.emplace_back(data);
@@ -446,6 +450,7 @@ void PlayStep(const Step &step)
 int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, int y2, const char *helpTopic,
                           FarDialogItem *items, int itemsNumber)
 {
+    CheckHostFloatingPoint("Dialog");
     CheckModuleNumber(pluginNumber, "Dialog");
     if (!Host.inOpening)
         Abort("Dialog called outside OpenPlugin");
@@ -502,6 +507,7 @@ void PlayOpening(const Step &step)
     Host.closed = false;
     Host.lastClose = 0;
     ZvHandle result = Host.openPlugin(step.number, 0);
+    CheckHostFloatingPoint("OpenPlugin");
     Host.inOpening = false;
     if (Host.showing == 0)
         Abort("OpenPlugin returned without showing the dialog");
@@ -644,6 +650,7 @@ int main(int argc, char **argv)
     FillTraps<5>(startup.Unused1, false);
 
     module.setStartupInfo(&startup);
+    CheckHostFloatingPoint("SetStartupInfo");
     CheckPluginInfo(nullptr);
     PlayScenario();
 
