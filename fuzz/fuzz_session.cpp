@@ -11,7 +11,9 @@
 // terminated and a message line that is empty or one of the messages; the
 // clipboard text fits 511 characters; GetPluginInfo fills its entry and
 // leaves the other fields alone; OpenPlugin returns INVALID_HANDLE_VALUE
-// with the remembered local date and time terminated.
+// with the remembered local date and time terminated. The host side runs
+// with every floating-point exception unmasked, as a host may: any of the
+// module's own arithmetic that ran in the host's state would trap.
 //
 // Input: a flags byte (bit 0: "," as separator; bit 1: the module lies
 // beside the shipped yearly.plt; bit 2: both clock readings, 16 bytes each,
@@ -21,6 +23,7 @@
 // 32-bit index follows), the number of texts typed, and for each text the
 // field (one of the eight edit fields), its length (255: 511 copies of the
 // next byte) and its bytes.
+#include <cfenv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +54,20 @@ const char MenuText[] = "Zentrovel";
 
 SYSTEMTIME UtcReading;
 SYSTEMTIME LocalReading;
+
+// Every floating-point exception unmasked while one input is played; the
+// fuzzer's own code runs in the default state.
+struct UnmaskedHostState {
+    UnmaskedHostState() {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_ALL_EXCEPT);
+    }
+    ~UnmaskedHostState() {
+        FUZZ_CHECK(fegetexcept() == FE_ALL_EXCEPT && std::fegetround() == FE_TONEAREST,
+                   "the module changed the host's floating-point state");
+        fedisableexcept(FE_ALL_EXCEPT);
+    }
+};
 
 }  // namespace
 
@@ -128,6 +145,7 @@ void ResetModule() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    UnmaskedHostState hostState;
     InputReader input(data, size);
     const std::uint8_t flags = input.Byte();
     const char savedSeparator = DecimalSeparator;
