@@ -67,21 +67,9 @@ bool ReadWhole(const std::string &path, std::string &content, std::string &error
         error = Reason("cannot read " + path, errno);
         return false;
     }
-    content.clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            error = Reason("cannot read " + path, errno);
-            close(descriptor);
-            return false;
-        }
-        if (count == 0) break;
-        content.append(buffer, static_cast<std::size_t>(count));
-    }
+    bool read = ReadAll(descriptor, path, std::string().max_size(), content, error);
     close(descriptor);
-    return true;
+    return read;
 }
 
 // Syncs a folder, so that the renames in it last; folders that cannot be
@@ -94,6 +82,25 @@ void SyncFolder(const std::string &folder) {
 }
 
 }  // namespace
+
+bool ReadAll(int descriptor, const std::string &name, std::size_t limit, std::string &content, std::string &error) {
+    content.clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            error = Reason("cannot read " + name, errno);
+            return false;
+        }
+        if (count == 0) return true;
+        if (static_cast<std::size_t>(count) > limit - content.size()) {
+            error = name + " is larger than " + std::to_string(limit) + " bytes";
+            return false;
+        }
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+}
 
 std::string FolderOfPath(const std::string &path) {
     std::size_t slash = path.find_last_of('/');

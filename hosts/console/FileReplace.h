@@ -3,6 +3,7 @@
 // renamed over it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 // "yearly.plt".
 std::string FolderOfPath(const std::string &path);
 std::string NameOfPath(const std::string &path);
+
+// Reads everything from an open descriptor into content; `name` is the
+// file's name for the message. Returns false with error set on a read error
+// and when there are more than limit bytes.
+bool ReadAll(int descriptor, const std::string &name, std::size_t limit, std::string &content, std::string &error);
 
 struct FileContent {
     std::string path;

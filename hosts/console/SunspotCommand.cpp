@@ -49,38 +49,19 @@ std::string NotePathFor(const std::string &dataPath) {
 
 // Reads the whole input: a file, or standard input for "-".
 bool ReadInput(const std::string &path, std::string &content, std::string &error) {
-    int descriptor = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (path == "-") return ReadAll(STDIN_FILENO, "standard input", InputLimit, content, error);
+    if (IsFolder(path)) {
+        error = path + " is a folder";
+        return false;
+    }
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    if (path != "-" && IsFolder(path)) {
-        close(descriptor);
-        error = path + " is a folder";
-        return false;
-    }
-    content.clear();
-    char buffer[65536];
-    bool done = false;
-    while (!done) {
-        ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            error = "cannot read " + path + ": " + std::strerror(errno);
-        } else if (content.size() + static_cast<std::size_t>(count) > InputLimit) {
-            error = path + " is larger than " + std::to_string(InputLimit >> 20) + " MiB, too large for a sunspot series";
-            count = -1;
-        } else {
-            content.append(buffer, static_cast<std::size_t>(count));
-        }
-        done = count <= 0;
-        if (count < 0) {
-            if (descriptor != STDIN_FILENO) close(descriptor);
-            return false;
-        }
-    }
-    if (descriptor != STDIN_FILENO) close(descriptor);
-    return true;
+    bool read = ReadAll(descriptor, path, InputLimit, content, error);
+    close(descriptor);
+    return read;
 }
 
 // Where the numbers go: --to PATH (a file, or a folder to hold yearly.plt),
