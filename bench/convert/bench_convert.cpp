@@ -1,5 +1,6 @@
 // The batch host as a whole process: one million Julian Days on standard
-// input, TSV on standard output, single thread (target: at most 0.5 s), and,
+// input, TSV on standard output, single thread (target: at most 0.5 s; with
+// --ephemeris at most 2.5 s), and,
 // in the same run, the peers' astropy + jdcal script on the same million
 // instants (UTC date and time, Julian-calendar date, decimal year). The
 // benchmarks run interleaved at random, several times each; the minimum of
@@ -78,6 +79,12 @@ void BM_ZentrovelConvert(benchmark::State &state) {
     TimeProcess(state, {ZV_ZENTROVEL, "convert", "--from", "jd", "--format", "tsv"});
 }
 
+// The same with the Sun's P, B0, L0 and radius for every line (target: at
+// most 2.5 s).
+void BM_ZentrovelConvertEphemeris(benchmark::State &state) {
+    TimeProcess(state, {ZV_ZENTROVEL, "convert", "--from", "jd", "--format", "tsv", "--ephemeris"});
+}
+
 void BM_AstropyJdcal(benchmark::State &state) {
     TimeProcess(state, {ZV_PYTHON, ZV_SOURCE_DIR "/bench/convert/astropy_jdcal.py"});
 }
@@ -86,6 +93,7 @@ double Minimum(const std::vector<double> &values) { return *std::min_element(val
 
 // Whole processes: the parent waits, so wall-clock time is what counts.
 BENCHMARK(BM_ZentrovelConvert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ZentrovelConvertEphemeris)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_AstropyJdcal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Minimum);
 
 // Keeps the minimum of the repetitions of every benchmark.
@@ -124,6 +132,14 @@ int main(int argc, char **argv) {
     if (ours != reporter.minimum.end()) {
         std::printf("\nzentrovel convert, %d JD lines to TSV: %.0f ms (min), target 500 ms\n", InstantCount,
                     ours->second);
+    }
+    auto withEphemeris = reporter.minimum.find("BM_ZentrovelConvertEphemeris");
+    if (withEphemeris != reporter.minimum.end()) {
+        std::printf("zentrovel convert --ephemeris, the same: %.0f ms (min), target 2500 ms", withEphemeris->second);
+        if (ours != reporter.minimum.end()) {
+            std::printf("; the ephemeris columns %.0f ms of it", withEphemeris->second - ours->second);
+        }
+        std::printf("\n");
     }
     if (ours != reporter.minimum.end() && peers != reporter.minimum.end() && ours->second > 0) {
         std::printf("astropy + jdcal, the same instants: %.0f ms (min); ratio %.1f\n", peers->second,
