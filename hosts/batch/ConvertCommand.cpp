@@ -230,7 +230,7 @@ struct Batch {
 
     char separator = '.';
     enum class Awaiting { Nothing, Result, Copy } awaiting = Awaiting::Nothing;
-    std::string input;  // the value being converted, as given
+    std::string_view input;  // the value being converted, as given; it stays put until the next is read
     long long inputLine = 0;
     bool firstBlock = true;
     long long failures = 0;
@@ -329,7 +329,7 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit,
     while (!batch.out.Stopped() && NextValue(batch.source, value, fullLength)) {
         batch.progress.Update(batch.source.lineNumber);
         batch.inputLine = batch.source.lineNumber;
-        batch.input.assign(value);
+        batch.input = value;
         unsigned char control = 0;
         if (fullLength >= DialogDataSize) {
             Fail(batch, "the value is " + std::to_string(fullLength) + " bytes long; a field holds at most " +
@@ -364,6 +364,7 @@ int Convert(Batch &batch) {
     PrepareDataStreams();
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // BlockWriter writes whole blocks itself
     batch.out.stream = stdout;
+    batch.out.block.reserve(BlockWriter::BlockSize * 2);
 
     // The input: the arguments, a file, or standard input.
     std::FILE *inputFile = nullptr;

@@ -85,20 +85,30 @@ Cell WeekdayCell(std::string_view shown) {
 
 // ---- Formats -------------------------------------------------------------
 
-// True when text holds one of the bytes of `set`; a plain loop, since
-// find_first_of searches the set once per byte.
-bool Holds(std::string_view text, std::string_view set) {
+// The bytes that TSV cannot hold (1) and that make CSV quote (2), looked up
+// once per byte of a value.
+struct SpecialBytes {
+    unsigned char kind[256] = {};
+    SpecialBytes() {
+        kind[static_cast<unsigned char>('\t')] = 1;
+        kind[static_cast<unsigned char>('\r')] = 1 | 2;
+        kind[static_cast<unsigned char>('\n')] = 1 | 2;
+        kind[static_cast<unsigned char>(',')] = 2;
+        kind[static_cast<unsigned char>('"')] = 2;
+    }
+};
+const SpecialBytes Special;
+
+bool Holds(std::string_view text, unsigned char kind) {
     for (char c : text) {
-        for (char special : set) {
-            if (c == special) return true;
-        }
+        if ((Special.kind[static_cast<unsigned char>(c)] & kind) != 0) return true;
     }
     return false;
 }
 
 // TSV has no quoting: a tab or line break inside a value becomes a blank.
 void WriteTsvValue(std::string_view text, BlockWriter &out) {
-    if (!Holds(text, "\t\r\n")) {
+    if (!Holds(text, 1)) {
         out.Append(text);
         return;
     }
@@ -108,7 +118,7 @@ void WriteTsvValue(std::string_view text, BlockWriter &out) {
 // RFC 4180: a value holding a comma, a quote or a line break is quoted, its
 // quotes doubled.
 void WriteCsvValue(std::string_view text, BlockWriter &out) {
-    if (!Holds(text, ",\"\r\n")) {
+    if (!Holds(text, 2)) {
         out.Append(text);
         return;
     }
@@ -254,6 +264,7 @@ void WriteHeader(OutputFormat format, const std::vector<OutputColumn> &columns, 
         out.Append(columns[i].name);
     }
     out.Append('\n');
+    out.EndRecord();
 }
 
 void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, const Cell *cells, BlockWriter &out) {
@@ -267,6 +278,7 @@ void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, con
             else WriteCsvValue(cells[i].text, out);
         }
         out.Append('\n');
+        out.EndRecord();
         break;
     case OutputFormat::Json:
         out.Append('{');
@@ -279,6 +291,7 @@ void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, con
             else WriteJsonString(cells[i].text, out);
         }
         out.Append("}\n");
+        out.EndRecord();
         break;
     case OutputFormat::Text:
         break;
@@ -294,4 +307,5 @@ void WriteTextBlock(std::string_view copied, bool first, BlockWriter &out) {
         out.Append('\n');
         start = end == copied.size() ? end : end + 2;
     }
+    out.EndRecord();
 }

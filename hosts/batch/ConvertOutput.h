@@ -60,8 +60,9 @@ void ReadConverterValues(const DialogShowing &showing, char separator, std::stri
 // ("%13.4f": the fifth character from the end), '.' when it cannot tell.
 char SeparatorShown(const DialogShowing &showing);
 
-// Output in blocks of 64 KiB: a closed pipe or a failed write stops all
-// further writing and is remembered.
+// Output in blocks of about 64 KiB: whole records are appended, and the
+// block goes out once a record ends beyond that size. A closed pipe or a
+// failed write stops all further writing and is remembered.
 struct BlockWriter {
     std::FILE *stream = nullptr;
     std::string block;
@@ -69,12 +70,10 @@ struct BlockWriter {
     bool failed = false;      // any other write error
     int error = 0;            // errno of the failure
 
-    void Append(std::string_view text) {
-        block.append(text);
-        if (block.size() >= BlockSize) Flush();
-    }
-    void Append(char c) {
-        block.push_back(c);
+    void Append(std::string_view text) { block.append(text); }
+    void Append(char c) { block.push_back(c); }
+    // Ends a record: writes the block out when it is full.
+    void EndRecord() {
         if (block.size() >= BlockSize) Flush();
     }
     bool Stopped() const { return closedPipe || failed; }

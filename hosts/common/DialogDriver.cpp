@@ -115,11 +115,6 @@ void DialogEdit::Write(int item, std::string_view text) {
     else closeWith = ConverterItemCount;  // refused by the driver: more texts than an edit holds
 }
 
-std::string_view DialogShowing::Text(int item) const {
-    const char *data = items[item].Data;
-    return std::string_view(data, strnlen(data, DialogDataSize));
-}
-
 bool FitsItem(std::string_view text) {
     return text.size() < DialogDataSize && text.find('\0') == std::string_view::npos;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,10 @@ struct DialogShowing {
     bool wasCopied;              // whether CopyToClipboard was called since then
 
     // Returns the item's text, up to its terminator (within the 512 bytes).
-    std::string_view Text(int item) const;
+    std::string_view Text(int item) const {
+        const char *data = items[item].Data;
+        return std::string_view(data, strnlen(data, DialogDataSize));
+    }
 };
 
 using ShowingHandler = std::function<void(const DialogShowing &showing, DialogEdit &edit)>;
