@@ -1,0 +1,111 @@
+// The host's reshaping of an input into the dialog's texts: every accepted
+// form gives exactly the texts a user would type, every other text a
+// message of the host's own and nothing written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InputForms.h"
+
+namespace {
+
+struct DateCase {
+    InputKind kind;
+    const char *text;
+    const char *date;  // null: refused
+    const char *time;
+};
+
+const DateCase DateCases[] = {
+    {InputKind::UTC, "2000-01-01", "01.01. 2000", "00:00"},
+    {InputKind::UTC, "2000-01-01T12:00", "01.01. 2000", "12:00"},
+    {InputKind::UTC, "2000-01-01 12:00", "01.01. 2000", "12:00"},
+    {InputKind::UTC, "2000-01-01T12:00Z", "01.01. 2000", "12:00"},
+    {InputKind::UTC, "2000-01-01Z", "01.01. 2000", "00:00"},
+    {InputKind::UTC, "01.01.2000 12:00", "01.01. 2000", "12:00"},
+    {InputKind::UTC, "01.01. 2000 12:00", "01.01. 2000", "12:00"},
+    {InputKind::UTC, "-0044-03-15", "15.03.-0044", "00:00"},
+    {InputKind::UTC, "15.03.-0044", "15.03.-0044", "00:00"},
+    {InputKind::UTC, "+12000-01-01", "01.01.12000", "00:00"},
+    {InputKind::UTC, "12000-01-01", "01.01.12000", "00:00"},
+    {InputKind::UTC, "+2000-01-01", "01.01. 2000", "00:00"},
+    {InputKind::UTC, "31.04.2000 25:61", "31.04. 2000", "25:61"},  // the converter's to refuse
+    {InputKind::Local, "2000-06-15T23:59", "15.06. 2000", "23:59"},
+    {InputKind::Julian, "1999-12-19 12:00Z", "19.12. 1999", "12:00"},
+    // Refused by the host.
+    {InputKind::Local, "2000-01-01T12:00Z", nullptr, nullptr},  // a local time in UTC
+    {InputKind::UTC, "2000-01-01T12:00:30", nullptr, nullptr},  // seconds
+    {InputKind::UTC, "2000-01-01T12:00+02:00", nullptr, nullptr},
+    {InputKind::UTC, "-10000-01-01", nullptr, nullptr},         // six year columns
+    {InputKind::UTC, "123456-01-01", nullptr, nullptr},
+    {InputKind::UTC, "1.1.2000", nullptr, nullptr},
+    {InputKind::UTC, "2000-1-1", nullptr, nullptr},
+    {InputKind::UTC, "200-01-01", nullptr, nullptr},
+    {InputKind::UTC, "01.01.2000T12:00", nullptr, nullptr},     // T only in ISO
+    {InputKind::UTC, "2000-01-01  12:00", nullptr, nullptr},
+    {InputKind::UTC, "2000-01-01 12", nullptr, nullptr},
+    {InputKind::UTC, "2000-01-01 12:00 ", nullptr, nullptr},
+    {InputKind::UTC, "20000101", nullptr, nullptr},
+    {InputKind::UTC, "", nullptr, nullptr},
+};
+
+TEST(InputFormsTest, DatesBecomeTheDialogsTexts) {
+    for (const DateCase &row : DateCases) {
+        SCOPED_TRACE(row.text);
+        FieldInput input;
+        std::string error;
+        bool made = MakeFieldInput(row.kind, row.text, '.', input, error);
+        if (row.date == nullptr) {
+            EXPECT_FALSE(made);
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ASSERT_TRUE(made) << error;
+        EXPECT_EQ(std::string(input.date), row.date);
+        EXPECT_EQ(std::string(input.time), row.time);
+        EXPECT_EQ(input.closeWith, input.dateItem);
+    }
+}
+
+TEST(InputFormsTest, EachKindWritesItsOwnFields) {
+    struct Row {
+        InputKind kind;
+        const char *text;
+        int first, second, closeWith;
+    } rows[] = {
+        {InputKind::UTC, "2000-01-01", ItemDateUTC, ItemTimeUTC, ItemDateUTC},
+        {InputKind::Local, "2000-01-01", ItemDateLoc, ItemTimeLoc, ItemDateLoc},
+        {InputKind::Julian, "2000-01-01", ItemDateJul, ItemTimeUTC, ItemDateJul},
+        {InputKind::JD, "2451545", ItemJD, -1, ItemJD},
+        {InputKind::CarRot, "1957.9959", ItemCarRot, -1, ItemCarRot},
+        {InputKind::Year, "2000.5", ItemYear, -1, ItemYear},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        FieldInput input;
+        std::string error;
+        ASSERT_TRUE(MakeFieldInput(row.kind, row.text, '.', input, error));
+        EXPECT_EQ(row.second < 0 ? input.numberItem : input.dateItem, row.first);
+        EXPECT_EQ(input.timeItem, row.second);
+        EXPECT_EQ(input.closeWith, row.closeWith);
+    }
+}
+
+TEST(InputFormsTest, NumbersTakeTheDialogsSeparator) {
+    FieldInput input;
+    std::string error;
+    ASSERT_TRUE(MakeFieldInput(InputKind::JD, "2451545.25", ',', input, error));
+    EXPECT_EQ(input.number, "2451545,25");
+    // The dialog's own form passes unchanged; what it cannot read is its to say.
+    ASSERT_TRUE(MakeFieldInput(InputKind::JD, "2451545,25", ',', input, error));
+    EXPECT_EQ(input.number, "2451545,25");
+    ASSERT_TRUE(MakeFieldInput(InputKind::Year, "1e3", '.', input, error));
+    EXPECT_EQ(input.number, "1e3");
+}
+
+TEST(InputFormsTest, MessagesQuoteTheInputShortAndPrintable) {
+    EXPECT_EQ(QuoteInput("a\"b\x01\xff"), "\"a\\x22b\\x01\\xFF\"");
+    EXPECT_EQ(QuoteInput(std::string(50, '7')), "\"" + std::string(40, '7') + "\"...");
+}
+
+}  // namespace
