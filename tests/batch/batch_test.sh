@@ -266,6 +266,24 @@ closed_pipe)
   [ "$(cat "$work/out")" = "$header" ] || fail "head -1"
   ;;
 
+progress)
+  # Standard error on a terminal (script's pseudo-terminal), the input a
+  # file: a progress line, cleared at the end. Not on a file's stderr.
+  command -v script >/dev/null || { echo "SKIP: no script(1)"; exit 77; }
+  seq 2000000 3500000 >"$work/in"
+  script -qec "'$zentrovel' convert --input '$work/in' >/dev/null" "$work/typescript" >/dev/null </dev/null
+  grep -qa 'zentrovel convert: [0-9]* lines, [0-9]* lines/s' "$work/typescript" || fail "no progress line"
+  "$python" - "$work/typescript" <<'PY' || fail "not cleared at the end"
+import re, sys
+text = open(sys.argv[1], "rb").read()
+last = [m.end() for m in re.finditer(rb"lines/s\x1b\[K", text)][-1]
+assert b"\r\x1b[K" in text[last:], text[last:]
+PY
+  convert --input "$work/in"
+  expect_status 0
+  expect_no_stderr
+  ;;
+
 usage)
   # Usage errors give status 2 and a message; --help names the examples.
   for args in "--from moon" "--format xml" "--bogus" "--input" "--keep-going=all" "--input x 2451545"; do
