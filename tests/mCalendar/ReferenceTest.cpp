@@ -146,29 +146,25 @@ TEST(Reference, CarringtonSunpy) {
     EXPECT_LT(0, rotations);
 }
 
-// The Julian-calendar date from JulianShift: the Julian date read as a
-// Gregorian date, plus the shift, less one day in January and February of
-// a century year that only the Julian calendar makes leap.
-TEST(Reference, JulianShiftGivesJdcalDays) {
+// The Julian-calendar routines of the product on an independent library's
+// days, both ways: the Julian Day of each Julian date at 0h, its Gregorian
+// date, and the Julian date of that Gregorian day.
+TEST(Reference, JulianCalendarGivesJdcalDays) {
     const Table table = ReadTable("julian_jdcal.tsv");
     ASSERT_LT(1000u, table.rows.size());
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
-        const int year = table.Integer(row, "jul_year");
-        const int month = table.Integer(row, "jul_month");
-        const int day = table.Integer(row, "jul_day");
-        SCOPED_TRACE(testing::Message() << "line " << row + 2 << ": Julian " << year << "-" << month << "-" << day);
-        const SYSTEMTIME julian = Record(year, month, day, 0, 0, 0, 0);
-        double shift = JulianShift(julian);
-        if (month <= 2 && IsJulianLeap(year) && !IsGregorianLeap(year)) shift -= 1.0;
-        // 29 February of such a year has no Gregorian twin: count from the 28th.
-        const bool lonelyLeapDay = month == 2 && day == 29 && !IsGregorianLeap(year);
-        const SYSTEMTIME readAsGregorian = Record(year, month, lonelyLeapDay ? 28 : day, 0, 0, 0, 0);
-        const double jd = DateToJD(readAsGregorian) + (lonelyLeapDay ? 1.0 : 0.0) + shift;
+        const SYSTEMTIME julian = Record(table.Integer(row, "jul_year"), table.Integer(row, "jul_month"),
+                                         table.Integer(row, "jul_day"), 0, 0, 0, 0);
+        const SYSTEMTIME gregorian = Record(table.Integer(row, "greg_year"), table.Integer(row, "greg_month"),
+                                            table.Integer(row, "greg_day"), 0, 0, 0, 0);
+        SCOPED_TRACE(testing::Message() << "line " << row + 2 << ": Julian " << Show(julian));
+        const double jd = JulianDateToJD(julian);
         EXPECT_EQ(table.Real(row, "jd_of_day_0h"), jd);
-        const SYSTEMTIME gregorian = JDToDate(jd);
-        EXPECT_EQ(ShowInstant(Record(table.Integer(row, "greg_year"), table.Integer(row, "greg_month"),
-                              table.Integer(row, "greg_day"), 0, 0, 0, 0)),
-                  ShowInstant(gregorian));
+        SYSTEMTIME decoded = JDToDate(jd);
+        decoded.wDayOfWeek = 0;
+        EXPECT_EQ(Show(gregorian), Show(decoded));
+        SYSTEMTIME back = ToJulianCalendar(gregorian);
+        EXPECT_EQ(Show(julian), Show(back));
     }
 }
 
