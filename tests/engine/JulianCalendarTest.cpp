@@ -1,10 +1,13 @@
 // The Julian-calendar date, shown from every input and read back from its
 // own field.
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "EngineFixture.h"
+#include "TestSupport.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -61,58 +64,71 @@ double JulianNewYearJD(int year) {
     return 1721058.0 + 365.0 * year + leapYearsBefore;
 }
 
-struct YearBand {
-    int first, last;
-};
-
-void PrintTo(const YearBand &band, std::ostream *out) { *out << "years " << band.first << " to " << band.last; }
-
-class EveryJulianDateTest : public ConverterTest, public ::testing::WithParamInterface<YearBand> {};
-
-// Every Julian-calendar date of the range, typed, comes back unchanged,
-// each one day after the one before. The range runs in bands, which
-// together cover 01.01.-9999 to 01.05.32767.
-TEST_P(EveryJulianDateTest, ComesBackUnchanged) {
-    const YearBand band = GetParam();
-    Set(ItemTimeUTC, "12:00");
-    double expectedJD = JulianNewYearJD(band.first);
-    for (int year = band.first; year <= band.last; ++year) {
+// Every Julian-calendar date that can be typed and shown, 01.01.-9999 to
+// 01.05.32767, walked on the conversion pair: each date's day count is the
+// one before plus one, and the date comes back from it; its Julian Day at
+// 12:00 is the one counted independently, and that instant shows the date.
+TEST(EveryJulianDate, ConvertsBothWaysDayAfterDay) {
+    double expectedJD = JulianNewYearJD(-9999);
+    std::int32_t previousDay = DaysFromJulianCivil({-9999, 1, 1}) - 1;
+    int failures = 0;
+    for (int year = -9999; year <= 32767 && failures < 5; ++year) {
         for (int month = 1; month <= 12; ++month) {
             const int monthLength = JulianMonthLength(month, year);
             for (int day = 1; day <= monthLength; ++day) {
                 if (year == 32767 && (month > 5 || (month == 5 && day > 1))) break;
-                const std::string date = DateText(day, month, year);
-                Set(ItemDateJul, date);
-                Run(ItemDateJul);
-                const double jd = std::strtod(items[ItemJD].Data, nullptr);
-                if (Text(ItemDateJul) != date || jd != expectedJD || items[ItemMessage].Data[0] != '\0') {
-                    ADD_FAILURE() << "typed " << date << ", shown " << Text(ItemDateJul) << ", JD " << Text(ItemJD)
-                                  << ", want " << expectedJD << ", message " << Text(ItemMessage);
-                    return;
+                const CivilDate date{year, static_cast<std::uint32_t>(month), static_cast<std::uint32_t>(day)};
+                const std::int32_t dayCount = DaysFromJulianCivil(date);
+                const CivilDate back = JulianCivilFromDays(dayCount);
+                const SYSTEMTIME typed = Record(year, month, day, 12, 0);
+                const double jd = JulianDateToJD(typed);
+                const SYSTEMTIME shown = ToJulianCalendar(JDToDate(jd));
+                if (dayCount != previousDay + 1 || back.year != year || back.month != date.month ||
+                    back.day != date.day || jd != expectedJD || shown.wYear != typed.wYear || shown.wMonth != typed.wMonth ||
+                    shown.wDay != typed.wDay || shown.wHour != 12 || shown.wMinute != 0) {
+                    ADD_FAILURE() << "Julian " << Show(typed) << ": day " << dayCount << " after " << previousDay
+                                  << ", back " << back.year << "-" << back.month << "-" << back.day << ", JD " << jd
+                                  << " want " << expectedJD << ", shown " << Show(shown);
+                    ++failures;
                 }
+                previousDay = dayCount;
                 expectedJD += 1;
             }
         }
     }
-    if (band.last == 32767) {
-        EXPECT_EQ(expectedJD - 1, 13689325.0);  // 01.05.32767, 12:00, is Gregorian 31.12.32767, 12:00
-        // The first Julian date whose day falls in Gregorian year 32768, and later ones.
-        for (const char *date : {"02.05.32767", "31.12.32767"}) {
-            Set(ItemDateJul, date);
-            Run(ItemDateJul);
-            EXPECT_EQ(Text(ItemMessage), "Year out of range [-9999,32767]") << date;
-            EXPECT_EQ(Text(ItemDateJul), date);
-        }
-    } else {
-        EXPECT_EQ(expectedJD, JulianNewYearJD(band.last + 1));
-    }
+    EXPECT_EQ(expectedJD - 1, 13689325.0);  // 01.05.32767, 12:00, is Gregorian 31.12.32767, 12:00
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, EveryJulianDateTest,
-                         ::testing::Values(YearBand{-9999, -4000}, YearBand{-3999, 2000}, YearBand{2001, 8000},
-                                           YearBand{8001, 14000}, YearBand{14001, 20000}, YearBand{20001, 26000},
-                                           YearBand{26001, 32767}),
-                         [](const auto &band) { return "Year" + std::to_string(band.param.first + 10000); });
+// The whole text path once a year: a date typed into the Julian-calendar
+// field comes back unchanged with its Julian Day. The day moves through the
+// months from year to year, 29 February of the leap years included.
+TEST_F(ConverterTest, EveryYearsJulianDateComesBackThroughTheTexts) {
+    Set(ItemTimeUTC, "12:00");
+    for (int year = -9999; year <= 32767; ++year) {
+        const int month = 1 + (year + 10000) % 12;
+        const int length = JulianMonthLength(month, year);
+        const int day = year == 32767 ? 1 : 1 + (year + 10000) % length;
+        const std::string date = DateText(day, year == 32767 ? 5 : month, year);
+        Set(ItemDateJul, date);
+        Run(ItemDateJul);
+        // Days before the date within its Julian year, by the month lengths.
+        double expectedJD = JulianNewYearJD(year) + (day - 1);
+        for (int before = 1; before < (year == 32767 ? 5 : month); ++before) expectedJD += JulianMonthLength(before, year);
+        const double jd = std::strtod(items[ItemJD].Data, nullptr);
+        if (Text(ItemDateJul) != date || jd != expectedJD || items[ItemMessage].Data[0] != '\0') {
+            ADD_FAILURE() << "typed " << date << ", shown " << Text(ItemDateJul) << ", JD " << Text(ItemJD) << ", want "
+                          << expectedJD << ", message " << Text(ItemMessage);
+            return;
+        }
+    }
+    // The first Julian date whose day falls in Gregorian year 32768, and later ones.
+    for (const char *date : {"02.05.32767", "31.12.32767"}) {
+        Set(ItemDateJul, date);
+        Run(ItemDateJul);
+        EXPECT_EQ(Text(ItemMessage), "Year out of range [-9999,32767]") << date;
+        EXPECT_EQ(Text(ItemDateJul), date);
+    }
+}
 
 TEST(JulianNewYearTest, KnownDays) {
     EXPECT_EQ(JulianNewYearJD(-9999), -1931076.0);
