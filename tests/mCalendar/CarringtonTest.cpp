@@ -56,14 +56,24 @@ TEST(Carrington, JulianDayRoundTrip) {
     }
 }
 
-TEST(Carrington, OutsideTheRangeReturnsWithoutFault) {
-    for (double value : {NaN, Inf, -Inf, 1e300, -1e300, 3e10, -3e10, 8e11, -8e11}) {
-        const double jd = CarRotToJD(value);
-        const double rotation = JDToCarRot(value);
-        if (std::isnan(value)) {
-            EXPECT_TRUE(std::isnan(jd));
-            EXPECT_TRUE(std::isnan(rotation));
-        }
+// Far from the worked values both stay the linear term plus a periodic part
+// that the coefficients bound (0.1422 + 0.03 + 0.0164 + 0.0024 days, and
+// 0.0018127877 + 0.0050099615 + 0.00058278 + 0.0001843219 rotations): at the
+// ends of the supported range (2.7e10 rotations, 7.7e11 days) and beyond it,
+// where the phase means nothing but the result is still finite. A non-finite
+// input gives NaN.
+TEST(Carrington, FarValuesStayNearTheLinearTerm) {
+    const double values[] = {-1e6, 1e6, 2.7e10, -2.7e10, 7.7e11, -7.7e11, 3e10, -3e10, 8e11, -8e11, 1e300, -1e300};
+    for (double value : values) {
+        SCOPED_TRACE(testing::Message() << "value " << value);
+        const double linearJD = 27.275231148 * value + 2398140.2282;
+        const double linearRotation = 0.036663300654365 * value - 87923.73619782;
+        EXPECT_LE(std::fabs(CarRotToJD(value) - linearJD), 0.1912 + 1e-15 * std::fabs(linearJD));
+        EXPECT_LE(std::fabs(JDToCarRot(value) - linearRotation), 0.0075 + 1e-15 * std::fabs(linearRotation));
+    }
+    for (double value : {NaN, Inf, -Inf}) {
+        EXPECT_TRUE(std::isnan(CarRotToJD(value))) << value;
+        EXPECT_TRUE(std::isnan(JDToCarRot(value))) << value;
     }
 }
 
