@@ -1,7 +1,12 @@
-# The Windows package: Zentrovel-<version>-win32.zip, built with the module,
-# holding the six files that go into a folder under the host's Plugins
-# folder, flat: the module, its two language files, yearly.plt with the note
-# on its sources, and readme.txt.
+# The packages: on Linux the Debian package (DebPackage.cmake); on Windows
+# Zentrovel-<version>-win32.zip, built with the module, holding the six
+# files that go into a folder under the host's Plugins folder, flat: the
+# module, its two language files, yearly.plt with the note on its sources,
+# and readme.txt.
+if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+  include(${CMAKE_CURRENT_LIST_DIR}/DebPackage.cmake)
+  return()
+endif()
 if(NOT WIN32 OR NOT TARGET Zentrovel)
   return()
 endif()

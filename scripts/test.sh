@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # ---- Packages ---------------------------------------------------------------
 packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev
           libncurses-dev tmux clang libclang-rt-14-dev
-          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32 zip unzip locales python3)
+          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32 zip unzip locales python3 dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -633,11 +633,37 @@ case_installed() {
   [ -x "$work/prefix/bin/zentrovel" ] || fail "no bin/zentrovel"
   ls "$work"/prefix/lib*/zentrovel/Zentrovel.so "$work"/prefix/lib*/zentrovel/yearly.plt > /dev/null ||
     fail "no module in lib/zentrovel"
+  [ -s "$work/prefix/share/man/man1/zentrovel.1.gz" ] || fail "no manual page zentrovel(1)"
   mkdir "$work/elsewhere"
   ln -s "$work/prefix/bin/zentrovel" "$work/elsewhere/zentrovel"
   local out
   out=$(TZ=UTC LANG=C.UTF-8 "$work/elsewhere/zentrovel" --self-test-frame) || fail "installed run failed"
   grep -qF "$title" <<<"$out" || fail "installed frame: $out"
+}
+
+case_deb_package() {
+  # The Debian package of this build, unpacked into a scratch root (no
+  # installing), runs from there and finds its module there.
+  [ -n "${ZV_BUILD_DIR:-}" ] || fail "ZV_BUILD_DIR is not set"
+  command -v dpkg-deb > /dev/null || { echo "dpkg-deb is not installed: skipped"; exit 77; }
+  (cd "$work" && "${ZV_CPACK:-cpack}" -G DEB --config "$ZV_BUILD_DIR/CPackConfig.cmake" -B "$work/deb" \
+     > "$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
+  local deb
+  deb=$(ls "$work"/deb/zentrovel_0.54_*.deb 2> /dev/null | head -1)
+  [ -n "$deb" ] || fail "no package: $(ls "$work/deb")"
+  dpkg-deb --field "$deb" Depends | grep -q 'libncursesw6' || fail "Depends: $(dpkg-deb --field "$deb" Depends)"
+  dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | sort > "$work/contents"
+  printf '%s\n' usr/bin/zentrovel usr/lib/zentrovel/PROVENANCE.md usr/lib/zentrovel/Zentrovel.so \
+    usr/lib/zentrovel/ZentrovelEng.lng usr/lib/zentrovel/ZentrovelRus.lng usr/lib/zentrovel/yearly.plt \
+    usr/share/man/man1/zentrovel.1.gz | sort > "$work/want"
+  diff "$work/want" "$work/contents" > "$work/diff" || fail "package contents: $(cat "$work/diff")"
+  dpkg -x "$deb" "$work/root"
+  local out
+  out=$(TZ=UTC LANG=C.UTF-8 "$work/root/usr/bin/zentrovel" --self-test-frame) || fail "packaged run failed"
+  [ "$(wc -l <<<"$out")" = 13 ] || fail "packaged frame: $out"
+  grep -qF "╔══════════ Zentrovel, v.0.54 ═══════════╗" <<<"$out" || fail "packaged frame: $out"
+  grep -qF "WolfNumber:" <<<"$out" || fail "packaged frame: $out"
+  zcat "$work/root/usr/share/man/man1/zentrovel.1.gz" | grep -q '^\.SH ENVIRONMENT' || fail "manual page"
 }
 
 case_self_test_frame() {
