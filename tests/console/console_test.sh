@@ -655,6 +655,7 @@ case_deb_package() {
   dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | sort > "$work/contents"
   printf '%s\n' usr/bin/zentrovel usr/lib/zentrovel/PROVENANCE.md usr/lib/zentrovel/Zentrovel.so \
     usr/lib/zentrovel/ZentrovelEng.lng usr/lib/zentrovel/ZentrovelRus.lng usr/lib/zentrovel/yearly.plt \
+    usr/lib/zentrovel/yearly-source.txt \
     usr/share/man/man1/zentrovel.1.gz | sort > "$work/want"
   diff "$work/want" "$work/contents" > "$work/diff" || fail "package contents: $(cat "$work/diff")"
   dpkg -x "$deb" "$work/root"
