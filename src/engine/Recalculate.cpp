@@ -8,13 +8,11 @@
 #include <limits>
 #include <string>
 
-#include "engine/RecalculateSeam.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 #include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 
-const CalendarCalls StandardCalendarCalls = {DateToJD, JDToDate, YearToJD, JDToYear, JulianDateToJD, ToJulianCalendar};
 
 namespace {
 
@@ -85,13 +83,12 @@ std::int32_t SignedYear(const SYSTEMTIME &record) { return static_cast<std::int1
 bool IsLeapDay(const SYSTEMTIME &record) { return record.wMonth == 2 && record.wDay == 29; }
 
 // A UTC or a local date and time; local input is moved to UTC by offset.
-const char *ReadGregorianInput(std::string_view date, std::string_view time, double offset,
-                               const CalendarCalls &calls, double &jd) {
+const char *ReadGregorianInput(std::string_view date, std::string_view time, double offset, double &jd) {
     SYSTEMTIME record{};
     if (const char *message = ReadDateAndTime(date, time, record)) return message;
     if (IsLeapDay(record) && !IsGregorianLeap(SignedYear(record))) return MessageNotLeap;
     try {
-        jd = calls.dateToJD(record) + offset;
+        jd = DateToJD(record) + offset;
     } catch (const ConversionError &) {
         return MessageWrongDate;
     }
@@ -99,13 +96,12 @@ const char *ReadGregorianInput(std::string_view date, std::string_view time, dou
 }
 
 // A date of the Julian calendar with the UTC time.
-const char *ReadJulianInput(std::string_view date, std::string_view time, const CalendarCalls &calls,
-                            double &jd) {
+const char *ReadJulianInput(std::string_view date, std::string_view time, double &jd) {
     SYSTEMTIME record{};
     if (const char *message = ReadDateAndTime(date, time, record)) return message;
     if (IsLeapDay(record) && !IsJulianLeap(SignedYear(record))) return MessageNotLeap;
     try {
-        jd = calls.julianDateToJD(record);
+        jd = JulianDateToJD(record);
     } catch (const ConversionError &) {
         return MessageWrongDate;
     }
@@ -128,13 +124,13 @@ bool ReadReal(std::string_view text, double &value) {
     return true;
 }
 
-const char *ReadYearInput(std::string_view text, const CalendarCalls &calls, double &jd) {
+const char *ReadYearInput(std::string_view text, double &jd) {
     double year = 0;
     if (!ReadReal(text, year)) return MessageYearFormat;
     // trunc(year) within the years YearToJD takes; NaN fails here too.
     if (!(year > FirstYear - 1.0 && year < LastYear + 1.0)) return MessageOutOfRange;
     try {
-        jd = calls.yearToJD(year);
+        jd = YearToJD(year);
     } catch (const ConversionError &) {
         return MessageWrongYear;
     }
@@ -146,7 +142,7 @@ const char *ReadYearInput(std::string_view text, const CalendarCalls &calls, dou
 // Derives every scale from jd in order; each step runs only while no
 // message is set, but the local date is tried even after the UTC date
 // failed, and its message then wins. Returns the message, or null.
-const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, Derived &out) {
+const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     // The range guard. At the bottom of the span it is on the value itself
     // (NaN fails here too); at the top on the instant as JDToDate rounds it
     // to the millisecond, so that the last half millisecond of year 32767,
@@ -156,7 +152,7 @@ const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, 
     if (!(jd >= FirstSupportedJD)) return MessageOutOfRange;
     const char *message = nullptr;
     try {
-        out.utc = calls.jdToDate(jd);
+        out.utc = JDToDate(jd);
     } catch (const ConversionError &) {
         if (!IsSupportedJD(jd)) return MessageOutOfRange;
         message = MessageDateConversion;
@@ -166,14 +162,14 @@ const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, 
     const double localJD = jd + utcOffsetDays;
     try {
         if (!(localJD >= FirstSupportedJD)) throw ConversionError();
-        out.local = calls.jdToDate(localJD);
+        out.local = JDToDate(localJD);
     } catch (const ConversionError &) {
         message = MessageLocalConversion;
     }
     if (message != nullptr) return message;
 
     try {
-        out.julian = calls.toJulianCalendar(out.utc);
+        out.julian = ToJulianCalendar(out.utc);
     } catch (const ConversionError &) {
         return MessageJulianConversion;
     }
@@ -182,7 +178,7 @@ const char *Derive(double jd, double utcOffsetDays, const CalendarCalls &calls, 
     out.longitude = CentralMeridianLongitude(out.rotation);
 
     try {
-        out.year = calls.jdToYear(jd);
+        out.year = JDToYear(jd);
     } catch (const ConversionError &) {
         return MessageYearConversion;
     }
@@ -259,7 +255,7 @@ void CopyToHostClipboard(const ConverterContext &context) {
     if (context.copyToClipboard != nullptr) context.copyToClipboard(text.c_str());
 }
 
-void RecalculateItems(const ConverterContext &context, int index, const CalendarCalls &calls) {
+void RecalculateItems(const ConverterContext &context, int index) {
     FarDialogItem *items = context.items;
     if (index == ItemCopy) {
         // The export changes no item, the message line included.
@@ -278,16 +274,15 @@ void RecalculateItems(const ConverterContext &context, int index, const Calendar
         [[fallthrough]];
     case ItemDateLoc:
     case ItemTimeLoc:
-        message = ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]),
-                                     -context.utcOffsetDays, calls, jd);
+        message = ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]), -context.utcOffsetDays,
+                                     jd);
         break;
     case ItemDateUTC:
     case ItemTimeUTC:
-        message = ReadGregorianInput(ItemText(items[ItemDateUTC]), ItemText(items[ItemTimeUTC]), 0.0,
-                                     calls, jd);
+        message = ReadGregorianInput(ItemText(items[ItemDateUTC]), ItemText(items[ItemTimeUTC]), 0.0, jd);
         break;
     case ItemDateJul:
-        message = ReadJulianInput(ItemText(items[ItemDateJul]), ItemText(items[ItemTimeUTC]), calls, jd);
+        message = ReadJulianInput(ItemText(items[ItemDateJul]), ItemText(items[ItemTimeUTC]), jd);
         break;
     case ItemJD:
         if (!ReadReal(ItemText(items[ItemJD]), jd)) message = MessageJDFormat;
@@ -299,7 +294,7 @@ void RecalculateItems(const ConverterContext &context, int index, const Calendar
         break;
     }
     case ItemYear:
-        message = ReadYearInput(ItemText(items[ItemYear]), calls, jd);
+        message = ReadYearInput(ItemText(items[ItemYear]), jd);
         break;
     default:
         // No input: nothing is read, derived or blanked.
@@ -308,7 +303,7 @@ void RecalculateItems(const ConverterContext &context, int index, const Calendar
     }
 
     Derived derived{};
-    if (message == nullptr) message = Derive(jd, context.utcOffsetDays, calls, derived);
+    if (message == nullptr) message = Derive(jd, context.utcOffsetDays, derived);
     if (message == nullptr) WriteDerived(items, jd, derived);
     else BlankDerived(items, activated);
     SetItemText(items[ItemMessage], message != nullptr ? message : "");
@@ -337,15 +332,11 @@ void SetBufferText(char *buffer, std::size_t size, std::string_view text) {
 
 void SetItemText(FarDialogItem &item, std::string_view text) { SetBufferText(item.Data, sizeof item.Data, text); }
 
-void RecalculateWith(const ConverterContext &context, int index, const CalendarCalls &calls) {
+void Recalculate(const ConverterContext &context, int index) {
     if (context.items == nullptr) return;
     try {
-        RecalculateItems(context, index, calls);
+        RecalculateItems(context, index);
     } catch (...) {
         // Only running out of memory gets here; the host must never see it.
     }
-}
-
-void Recalculate(const ConverterContext &context, int index) {
-    RecalculateWith(context, index, StandardCalendarCalls);
 }

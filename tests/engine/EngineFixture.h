@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DecimalSeparatorFixture.h"
+#include "FailingCalendar.h"
 #include "engine/Recalculate.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
@@ -44,6 +45,7 @@ protected:
     double utcOffsetDays = 0.125;
 
     void SetUp() override {
+        FailingCalendar = {};
         SunspotTable.count = 0;
         FixtureNowDate = "05.01. 2000";
         FixtureNowTime = "07:05";

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "EngineFixture.h"
-#include "engine/RecalculateSeam.h"
+#include "FailingCalendar.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -105,112 +105,84 @@ TEST_F(ConverterTest, LocalInputMovesByTheOffset) {
 
 // ---- Messages --------------------------------------------------------------
 
-// Replacement calendar calls that fail where a test wants them to.
-double FailingJD = NAN;  // jdToDate fails for exactly this argument
-
-SYSTEMTIME JDToDateFailingAt(double jd) {
-    if (jd == FailingJD) throw ConversionError();
-    return JDToDate(jd);
-}
-SYSTEMTIME ToJulianCalendarFailing(const SYSTEMTIME &) { throw ConversionError(); }
-double YearToJDFailing(double) { throw ConversionError(); }
-double JDToYearFailing(double) { throw ConversionError(); }
-
 TEST_F(ConverterTest, EveryMessageHasItsStep) {
-    const CalendarCalls standard = StandardCalendarCalls;
-    CalendarCalls dateFails = standard;
-    dateFails.jdToDate = JDToDateFailingAt;
-    CalendarCalls julianFails = standard;
-    julianFails.toJulianCalendar = ToJulianCalendarFailing;
-    CalendarCalls yearToJDFails = standard;
-    yearToJDFails.yearToJD = YearToJDFailing;
-    CalendarCalls jdToYearFails = standard;
-    jdToYearFails.jdToYear = JDToYearFailing;
     struct Case {
         const char *name;
         int index;
         std::vector<std::pair<int, const char *>> typed;
-        const CalendarCalls *calls;
-        double failingJD;
+        CalendarFailures failures;
         const char *message;
     };
     const Case cases[] = {
-        {"letters in the day", ItemDateUTC, {{ItemDateUTC, "ab.01. 2000"}, {ItemTimeUTC, "12:00"}}, &standard, NAN,
+        {"letters in the day", ItemDateUTC, {{ItemDateUTC, "ab.01. 2000"}, {ItemTimeUTC, "12:00"}}, {},
          "Wrong date/time format !"},
-        {"letters in the minute", ItemTimeLoc, {{ItemDateLoc, "01.01. 2000"}, {ItemTimeLoc, "12:xx"}}, &standard,
-         NAN, "Wrong date/time format !"},
-        {"empty julian date", ItemDateJul, {{ItemDateJul, ""}, {ItemTimeUTC, "12:00"}}, &standard, NAN,
+        {"letters in the minute", ItemTimeLoc, {{ItemDateLoc, "01.01. 2000"}, {ItemTimeLoc, "12:xx"}}, {}, "Wrong date/time format !"},
+        {"empty julian date", ItemDateJul, {{ItemDateJul, ""}, {ItemTimeUTC, "12:00"}}, {},
          "Wrong date/time format !"},
-        {"format before range", ItemDateUTC, {{ItemDateUTC, "01.01.40000"}, {ItemTimeUTC, "1x:00"}}, &standard,
-         NAN, "Wrong date/time format !"},
-        {"gregorian 29.02.1900", ItemDateUTC, {{ItemDateUTC, "29.02. 1900"}, {ItemTimeUTC, "12:00"}}, &standard,
-         NAN, "This year is not leap !"},
-        {"local 29.02.-0100", ItemDateLoc, {{ItemDateLoc, "29.02.-0100"}, {ItemTimeLoc, "12:00"}}, &standard, NAN,
+        {"format before range", ItemDateUTC, {{ItemDateUTC, "01.01.40000"}, {ItemTimeUTC, "1x:00"}}, {}, "Wrong date/time format !"},
+        {"gregorian 29.02.1900", ItemDateUTC, {{ItemDateUTC, "29.02. 1900"}, {ItemTimeUTC, "12:00"}}, {}, "This year is not leap !"},
+        {"local 29.02.-0100", ItemDateLoc, {{ItemDateLoc, "29.02.-0100"}, {ItemTimeLoc, "12:00"}}, {},
          "This year is not leap !"},
-        {"julian 29.02.2001", ItemDateJul, {{ItemDateJul, "29.02. 2001"}, {ItemTimeUTC, "12:00"}}, &standard, NAN,
+        {"julian 29.02.2001", ItemDateJul, {{ItemDateJul, "29.02. 2001"}, {ItemTimeUTC, "12:00"}}, {},
          "This year is not leap !"},
-        {"31 April", ItemDateUTC, {{ItemDateUTC, "31.04. 2000"}, {ItemTimeUTC, "12:00"}}, &standard, NAN,
+        {"31 April", ItemDateUTC, {{ItemDateUTC, "31.04. 2000"}, {ItemTimeUTC, "12:00"}}, {},
          "Wrong date/time !"},
-        {"julian 31 April", ItemDateJul, {{ItemDateJul, "31.04. 2000"}, {ItemTimeUTC, "12:00"}}, &standard, NAN,
+        {"julian 31 April", ItemDateJul, {{ItemDateJul, "31.04. 2000"}, {ItemTimeUTC, "12:00"}}, {},
          "Wrong date/time !"},
-        {"hour 24", ItemTimeUTC, {{ItemDateUTC, "01.01. 2000"}, {ItemTimeUTC, "24:00"}}, &standard, NAN,
+        {"hour 24", ItemTimeUTC, {{ItemDateUTC, "01.01. 2000"}, {ItemTimeUTC, "24:00"}}, {},
          "Wrong date/time !"},
-        {"month -1", ItemDateUTC, {{ItemDateUTC, "01.-1. 2000"}, {ItemTimeUTC, "00:00"}}, &standard, NAN,
+        {"month -1", ItemDateUTC, {{ItemDateUTC, "01.-1. 2000"}, {ItemTimeUTC, "00:00"}}, {},
          "Wrong date/time !"},
-        {"letters in the julian day", ItemJD, {{ItemJD, "abc"}}, &standard, NAN, "Wrong JD format !"},
-        {"comma in the julian day", ItemJD, {{ItemJD, "2451545,5"}}, &standard, NAN, "Wrong JD format !"},
-        {"letters in the rotation", ItemCarRot, {{ItemCarRot, "x1957"}}, &standard, NAN, "Wrong CarRot format !"},
-        {"letters in the year", ItemYear, {{ItemYear, "2000a"}}, &standard, NAN, "Wrong year format !"},
-        {"year 32768", ItemYear, {{ItemYear, "32768"}}, &standard, NAN, "Year out of range [-9999,32767]"},
-        {"year -32769", ItemYear, {{ItemYear, "-32769"}}, &standard, NAN, "Year out of range [-9999,32767]"},
-        {"year 1e600", ItemYear, {{ItemYear, "1e600"}}, &standard, NAN, "Year out of range [-9999,32767]"},
-        {"year -20000.5", ItemYear, {{ItemYear, "-20000.5"}}, &standard, NAN, "Year out of range [-9999,32767]"},
-        {"date year 40000", ItemDateUTC, {{ItemDateUTC, "01.01.40000"}, {ItemTimeUTC, "12:00"}}, &standard, NAN,
+        {"letters in the julian day", ItemJD, {{ItemJD, "abc"}}, {}, "Wrong JD format !"},
+        {"comma in the julian day", ItemJD, {{ItemJD, "2451545,5"}}, {}, "Wrong JD format !"},
+        {"letters in the rotation", ItemCarRot, {{ItemCarRot, "x1957"}}, {}, "Wrong CarRot format !"},
+        {"letters in the year", ItemYear, {{ItemYear, "2000a"}}, {}, "Wrong year format !"},
+        {"year 32768", ItemYear, {{ItemYear, "32768"}}, {}, "Year out of range [-9999,32767]"},
+        {"year -32769", ItemYear, {{ItemYear, "-32769"}}, {}, "Year out of range [-9999,32767]"},
+        {"year 1e600", ItemYear, {{ItemYear, "1e600"}}, {}, "Year out of range [-9999,32767]"},
+        {"year -20000.5", ItemYear, {{ItemYear, "-20000.5"}}, {}, "Year out of range [-9999,32767]"},
+        {"date year 40000", ItemDateUTC, {{ItemDateUTC, "01.01.40000"}, {ItemTimeUTC, "12:00"}}, {},
          "Year out of range [-9999,32767]"},
-        {"date year $FFFF", ItemDateUTC, {{ItemDateUTC, "01.01.$FFFF"}, {ItemTimeUTC, "12:00"}}, &standard, NAN,
+        {"date year $FFFF", ItemDateUTC, {{ItemDateUTC, "01.01.$FFFF"}, {ItemTimeUTC, "12:00"}}, {},
          "Year out of range [-9999,32767]"},
-        {"julian day 13689325.5", ItemJD, {{ItemJD, "13689325.5"}}, &standard, NAN,
+        {"julian day 13689325.5", ItemJD, {{ItemJD, "13689325.5"}}, {},
          "Year out of range [-9999,32767]"},
-        {"julian day 1e600", ItemJD, {{ItemJD, "1e600"}}, &standard, NAN, "Year out of range [-9999,32767]"},
-        {"julian day -1931365.5", ItemJD, {{ItemJD, "-1931365.5"}}, &standard, NAN,
+        {"julian day 1e600", ItemJD, {{ItemJD, "1e600"}}, {}, "Year out of range [-9999,32767]"},
+        {"julian day -1931365.5", ItemJD, {{ItemJD, "-1931365.5"}}, {},
          "Year out of range [-9999,32767]"},
-        {"rotation 1e300", ItemCarRot, {{ItemCarRot, "1e300"}}, &standard, NAN, "Year out of range [-9999,32767]"},
-        {"local beyond 32767", ItemJD, {{ItemJD, "13689325.4"}}, &standard, NAN, "Wrong JD to DateL conversion ?!"},
+        {"rotation 1e300", ItemCarRot, {{ItemCarRot, "1e300"}}, {}, "Year out of range [-9999,32767]"},
+        {"local beyond 32767", ItemJD, {{ItemJD, "13689325.4"}}, {}, "Wrong JD to DateL conversion ?!"},
         // The steps no typed text reaches, driven by a failing calendar call.
-        {"year conversion to jd", ItemYear, {{ItemYear, "2000.5"}}, &yearToJDFails, NAN, "Wrong year"},
-        {"utc record", ItemJD, {{ItemJD, "2451545"}}, &dateFails, 2451545.0, "Wrong JD to Date conversion ?!"},
-        {"utc and local records", ItemJD, {{ItemJD, "2451545"}}, &dateFails, 2451545.125,
+        {"year conversion to jd", ItemYear, {{ItemYear, "2000.5"}}, {.yearToJD = true}, "Wrong year"},
+        {"utc record", ItemJD, {{ItemJD, "2451545"}}, {.jdToDateAt = 2451545.0}, "Wrong JD to Date conversion ?!"},
+        {"utc and local records", ItemJD, {{ItemJD, "2451545"}}, {.jdToDateAt = 2451545.125},
          "Wrong JD to DateL conversion ?!"},
-        {"julian record", ItemJD, {{ItemJD, "2451545"}}, &julianFails, 2451545.0,
+        {"julian record", ItemJD, {{ItemJD, "2451545"}}, {.toJulianCalendar = true},
          "Wrong JD to DateJ conversion ?!"},
-        {"fractional year", ItemJD, {{ItemJD, "2451545"}}, &jdToYearFails, NAN, "Wrong JD to Year conversion ?!"},
+        {"fractional year", ItemJD, {{ItemJD, "2451545"}}, {.jdToYear = true}, "Wrong JD to Year conversion ?!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        FailingJD = c.failingJD;
+        FailingCalendar = c.failures;
         for (const auto &[index, text] : c.typed) Set(index, text);
-        RecalculateWith(Context(), c.index, *c.calls);
+        Run(c.index);
         EXPECT_EQ(Text(ItemMessage), c.message);
     }
-    FailingJD = NAN;
 }
 
 // When the UTC record fails, the local record is still tried: its failure
 // replaces the message, its success leaves the UTC one.
 TEST_F(ConverterTest, LocalStepRunsAfterTheUtcStepFailed) {
-    CalendarCalls dateFails = StandardCalendarCalls;
-    dateFails.jdToDate = JDToDateFailingAt;
-    FailingJD = 2451545.0;  // the UTC instant only
+    FailingCalendar.jdToDateAt = 2451545.0;  // the UTC instant only
     Set(ItemJD, "2451545");
-    RecalculateWith(Context(), ItemJD, dateFails);
+    Run(ItemJD);
     EXPECT_EQ(Text(ItemMessage), "Wrong JD to Date conversion ?!");
 
     utcOffsetDays = 0.0;  // the local instant is the UTC one: both fail
     Set(ItemJD, "2451545");
-    RecalculateWith(Context(), ItemJD, dateFails);
+    Run(ItemJD);
     EXPECT_EQ(Text(ItemMessage), "Wrong JD to DateL conversion ?!");
-    FailingJD = NAN;
 }
 
 TEST_F(ConverterTest, SuccessClearsAnOldMessage) {

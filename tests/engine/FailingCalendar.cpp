@@ -1,0 +1,38 @@
+// The wrappers that --wrap=<symbol> puts between the recalculation and the
+// calendar core (tests/CMakeLists.txt): __wrap_<symbol> receives each call,
+// __real_<symbol> is the conversion itself. The names are those of the C++
+// declarations in mCalendar.h as the compiler encodes them.
+#include "FailingCalendar.h"
+
+#include "mCalendar/mCalendar.h"
+
+CalendarFailures FailingCalendar;
+
+extern "C" {
+
+SYSTEMTIME __real__Z8JDToDated(double jd);
+SYSTEMTIME __real__Z16ToJulianCalendarRK10SYSTEMTIME(const SYSTEMTIME &record);
+double __real__Z8YearToJDd(double year);
+double __real__Z8JDToYeard(double jd);
+
+SYSTEMTIME __wrap__Z8JDToDated(double jd) {
+    if (jd == FailingCalendar.jdToDateAt) throw ConversionError();
+    return __real__Z8JDToDated(jd);
+}
+
+SYSTEMTIME __wrap__Z16ToJulianCalendarRK10SYSTEMTIME(const SYSTEMTIME &record) {
+    if (FailingCalendar.toJulianCalendar) throw ConversionError();
+    return __real__Z16ToJulianCalendarRK10SYSTEMTIME(record);
+}
+
+double __wrap__Z8YearToJDd(double year) {
+    if (FailingCalendar.yearToJD) throw ConversionError();
+    return __real__Z8YearToJDd(year);
+}
+
+double __wrap__Z8JDToYeard(double jd) {
+    if (FailingCalendar.jdToYear) throw ConversionError();
+    return __real__Z8JDToYeard(jd);
+}
+
+}  // extern "C"

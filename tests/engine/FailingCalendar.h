@@ -1,0 +1,18 @@
+// Calendar conversions that fail where a test wants them to, for the steps
+// no typed text reaches once the range guards hold. The engine's test
+// program is linked with --wrap for these four conversions, so that every
+// call from another file, the recalculation's included, comes here first:
+// a conversion fails while armed and is the real one otherwise.
+#pragma once
+
+#include <cmath>
+
+struct CalendarFailures {
+    double jdToDateAt = NAN;  // JDToDate fails for exactly this argument
+    bool toJulianCalendar = false;
+    bool yearToJD = false;
+    bool jdToYear = false;
+};
+
+// What fails now; the engine fixture disarms it before every test.
+extern CalendarFailures FailingCalendar;
