@@ -43,6 +43,7 @@ constexpr int EscapeWaitDefault = 100;  // ms
 constexpr int EscapeWaitLongest = 2000;  // ms
 constexpr int PollWait = 200;            // ms: how often a blocked read looks at the signals
 int EscapeWait = EscapeWaitDefault;
+constexpr int AfterEscapeWait = 5;      // ms: for what ncurses read after an ESC
 constexpr int PasteWait = 1000;          // ms: the longest pause inside a paste
 
 constexpr char PasteOn[] = "\033[?2004h";
@@ -325,9 +326,10 @@ Key TerminalReadKey() {
             return key;
         }
         if (code == 0x1B) {
-            // Esc alone, or Alt+key as ESC and the key: look for a character
-            // that follows at once.
-            wtimeout(stdscr, EscapeWait);
+            // Esc alone, or Alt+key as ESC and the key. ncurses has already
+            // waited up to ESCDELAY for a key after the ESC, and keeps one that
+            // came, so a short look suffices: a lone Esc costs ESCDELAY once.
+            wtimeout(stdscr, AfterEscapeWait);
             wint_t next = 0;
             int nextStatus = wget_wch(stdscr, &next);
             wtimeout(stdscr, PollWait);
