@@ -158,39 +158,29 @@ struct InputSource {
     long long lineNumber = 0;  // of the value last taken, from 1
 };
 
-// The next value to convert, trimmed, with blank and comment lines skipped.
-// Returns false at the end.
+// The next value to convert, without surrounding blanks, tabs and CRs, with
+// blank and comment lines skipped. `fullLength` is the value's length,
+// which may be more than the bytes kept of a line. Returns false at the end.
 bool NextValue(InputSource &source, std::string_view &value, std::size_t &fullLength) {
-    for (;;) {
-        if (source.values != nullptr) {
-            if (source.nextValue >= source.values->size()) return false;
-            const std::string &argument = (*source.values)[source.nextValue++];
-            ++source.lineNumber;
-            value = argument;
-            fullLength = argument.size();
-        } else {
-            if (!ReadLine(source.reader)) return false;
-            ++source.lineNumber;
-            value = source.reader.line;
-            fullLength = source.reader.length;
-        }
-        // Blanks, tabs and a CR of CR LF ends around the value.
-        std::size_t trailing = 0;
-        if (fullLength == value.size()) {
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
-                value.remove_suffix(1);
-                ++trailing;
-            }
-        }
-        std::size_t leading = 0;
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-            value.remove_prefix(1);
-            ++leading;
-        }
-        fullLength -= leading + trailing;
-        if (source.values == nullptr && (value.empty() || value.front() == '#')) continue;
+    if (source.values != nullptr) {
+        if (source.nextValue >= source.values->size()) return false;
+        value = (*source.values)[source.nextValue++];
+        ++source.lineNumber;
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.remove_suffix(1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        fullLength = value.size();
         return true;
     }
+    while (ReadLine(source.reader)) {
+        ++source.lineNumber;
+        const LineReader &reader = source.reader;
+        fullLength = reader.length;
+        value = std::string_view(reader.line).substr(0, reader.length);
+        if (fullLength == 0 || value.front() == '#') continue;
+        return true;
+    }
+    return false;
 }
 
 // The progress line on a terminal's standard error: lines done and rate,
@@ -427,7 +417,8 @@ int Convert(Batch &batch) {
         return StatusTrouble;
     }
     if (batch.source.reader.failed) {
-        std::fprintf(stderr, "zentrovel convert: cannot read the input: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "zentrovel convert: cannot read the input: %s\n",
+                     std::strerror(batch.source.reader.error));
         return StatusTrouble;
     }
     return batch.failures > 0 ? StatusSomeFailed : StatusConverted;

@@ -1,30 +1,46 @@
 #include "LineReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Reads the next block; false at the end of the stream or on an error.
 bool Refill(LineReader &reader) {
     if (reader.atEnd) return false;
     reader.buffer.resize(LineReader::BlockSize);
+    errno = 0;
     std::size_t count = std::fread(reader.buffer.data(), 1, LineReader::BlockSize, reader.stream);
     reader.buffer.resize(count);
     reader.at = 0;
     if (count == 0) {
         reader.atEnd = true;
         reader.failed = std::ferror(reader.stream) != 0;
+        reader.error = errno;
         return false;
     }
     return true;
 }
 
-// Keeps what still fits of the line.
-void Keep(LineReader &reader, const char *bytes, std::size_t count) {
+// Takes the next piece of the line: blanks before its text are dropped, the
+// text kept while it fits, and its length counted to its last non-blank.
+void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t count) {
+    if (seen == 0) {
+        while (count > 0 && IsBlank(*bytes)) {
+            ++bytes;
+            --count;
+        }
+    }
+    if (count == 0) return;
     if (reader.line.size() < LineReader::KeptBytes)
         reader.line.append(bytes, std::min(count, LineReader::KeptBytes - reader.line.size()));
-    reader.length += count;
+    std::size_t last = count;
+    while (last > 0 && IsBlank(bytes[last - 1])) --last;
+    if (last > 0) reader.length = seen + last;
+    seen += count;
 }
 
 }  // namespace
@@ -32,6 +48,7 @@ void Keep(LineReader &reader, const char *bytes, std::size_t count) {
 bool ReadLine(LineReader &reader) {
     reader.line.clear();
     reader.length = 0;
+    std::size_t seen = 0;  // bytes of the line's text so far, from its first non-blank
     bool any = false;
     for (;;) {
         if (reader.at == reader.buffer.size() && !Refill(reader)) return any;
@@ -41,11 +58,11 @@ bool ReadLine(LineReader &reader) {
         const void *newline = std::memchr(start, '\n', available);
         if (newline != nullptr) {
             std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
-            Keep(reader, start, count);
+            Keep(reader, seen, start, count);
             reader.at += count + 1;
             return true;
         }
-        Keep(reader, start, available);
+        Keep(reader, seen, start, available);
         reader.at = reader.buffer.size();
     }
 }

@@ -1,6 +1,7 @@
 // Reading input one line at a time in large blocks, for lines of any length:
 // a line longer than the kept prefix is counted, not stored, so no line can
-// make the reader grow without bound.
+// make the reader grow without bound. Blanks, tabs and CRs around a line's
+// text are no part of it, however many there are.
 #pragma once
 
 #include <cstdio>
@@ -13,13 +14,15 @@ struct LineReader {
     std::size_t at = 0;       // the next unread byte of buffer
     bool atEnd = false;       // the stream has no more bytes
     bool failed = false;      // a read error ended the input
-    std::string line;         // the current line, at most KeptBytes of it
-    std::size_t length = 0;   // the current line's full length in bytes
+    int error = 0;            // its errno
+    std::string line;         // the current line's text, at most KeptBytes of it (may end in blanks)
+    std::size_t length = 0;   // the full length of the line's text: first to last byte that is no blank
 
     static constexpr std::size_t BlockSize = 1 << 16;
     static constexpr std::size_t KeptBytes = 4096;
 };
 
-// Reads the next line, without its LF, into reader.line (its first
-// KeptBytes bytes) and reader.length. Returns false at the end of input.
+// Reads the next line, without its LF, into reader.line and reader.length.
+// Returns false at the end of input. The text is line.substr(0, length)
+// when length fits the kept bytes.
 bool ReadLine(LineReader &reader);

@@ -244,6 +244,8 @@ long_line)
     printf '2451545\0999\n'
     printf '%0511d\n' 2451545
     printf '%0512d\n' 2451545
+    printf '%5000s2451545%5000s\r\n' '' ''
+    printf '2451545%5000s9\n' ''
     echo 2451545.5
   } >"$work/in"
   convert --keep-going=row
@@ -251,8 +253,11 @@ long_line)
   expect_stderr 'line 2: the value is 100000 bytes long; a field holds at most 511'
   expect_stderr 'line 3: the value holds the control byte 0x00: "2451545\x00999"'
   expect_stderr 'line 5: the value is 512 bytes long; a field holds at most 511'
-  [ "$(wc -l <"$work/err")" -eq 3 ] || fail "want three messages"
-  [ "$(cut -f9 "$work/out" | tr '\n' ' ')" = 'jd 2451545.0000   2451545.0000  2451545.5000 ' ] || fail "rows: $(cut -f9 "$work/out")"
+  # Blanks beyond what the reader keeps around a value are no part of it;
+  # blanks inside it are.
+  expect_stderr 'line 7: the value is 5008 bytes long; a field holds at most 511'
+  [ "$(wc -l <"$work/err")" -eq 4 ] || fail "want four messages"
+  [ "$(cut -f9 "$work/out" | tr '\n' ' ')" = 'jd 2451545.0000   2451545.0000  2451545.0000  2451545.5000 ' ] || fail "rows: $(cut -f9 "$work/out")"
   ;;
 
 closed_pipe)
