@@ -271,6 +271,22 @@ closed_pipe)
   [ "$(cat "$work/out")" = "$header" ] || fail "head -1"
   ;;
 
+comma)
+  # A locale with "," for decimals: the dialog reads and shows ",", the
+  # host reads "." as well and writes "." in all but text. The locale is
+  # made here from the locales package's definitions.
+  command -v localedef >/dev/null && [ -e /usr/share/i18n/locales/de_DE ] || { echo "SKIP: no de_DE"; exit 77; }
+  localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" >/dev/null 2>&1 || true
+  [ -e "$work/de_DE.UTF-8/LC_NUMERIC" ] || { echo "SKIP: localedef failed"; exit 77; }
+  # glibc keeps the LOCPATH it has read for the process's life.
+  echo "leak:__argz_add_sep" >"$work/lsan.supp"
+  in_german() { env LOCPATH="$work" LC_ALL=de_DE.UTF-8 LSAN_OPTIONS="suppressions=$work/lsan.supp" "$@"; }
+  in_german "$zentrovel" convert 2451545.5 2451545,5 >"$work/out" 2>"$work/err" || fail "status $?"
+  [ "$(cut -f9,10 "$work/out" | tail -n +2 | sort -u)" = $'2451545.5000\t1958.0142' ] || fail "tsv: $(cat "$work/out")"
+  in_german "$zentrovel" convert --format text 2451545.5 >"$work/out" 2>"$work/err" || fail "status $?"
+  grep -qxF 'JD        :  2451545,5000' "$work/out" || fail "text keeps the dialog's separator"
+  ;;
+
 progress)
   # Standard error on a terminal (script's pseudo-terminal), the input a
   # file: a progress line, cleared at the end. Not on a file's stderr.
