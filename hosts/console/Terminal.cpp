@@ -143,27 +143,45 @@ void CellLook(const Cell &cell, attr_t &attributes, short &pair) {
     pair = PairFor(CursesColour(foreground), CursesColour(background));
 }
 
-// After ESC [: the rest of "200~" starts a bracketed paste, which runs to
-// ESC [ 201 ~. Returns false, with the characters read put back, for any
-// other sequence.
-bool ReadPaste(Key &key) {
-    static const wchar_t Start[] = L"200~";
+// After ESC [, a control sequence the terminal description does not name
+// (ncurses passed it on in pieces): "200~" starts a bracketed paste, which
+// runs to ESC [ 201 ~; any other whole sequence is a key with no meaning
+// here (Function, code 0), so its characters are not typed. Returns false,
+// with the characters read put back, when no whole sequence follows (Alt+[).
+bool ReadBracketSequence(Key &key) {
     static const wchar_t End[] = L"\033[201~";
     constexpr std::size_t EndLength = sizeof End / sizeof End[0] - 1;
     constexpr std::size_t PasteLimit = 1 << 16;
+    constexpr std::size_t SequenceLimit = 32;
+    // Parameters and intermediates (0x20 to 0x3F), then one final character
+    // (0x40 to 0x7E).
     std::wstring read;
     wtimeout(stdscr, EscapeWait);
-    for (const wchar_t *wanted = Start; *wanted != 0; ++wanted) {
+    bool whole = false;
+    while (read.size() < SequenceLimit) {
         wint_t next = 0;
         int status = wget_wch(stdscr, &next);
-        if (status != OK || next != static_cast<wint_t>(*wanted)) {
+        if (status != OK || next < 0x20 || next > 0x7E) {
             if (status == KEY_CODE_YES) ungetch(static_cast<int>(next));
             else if (status == OK) unget_wch(static_cast<wchar_t>(next));
-            for (auto back = read.rbegin(); back != read.rend(); ++back) unget_wch(*back);
-            wtimeout(stdscr, PollWait);
-            return false;
+            break;
         }
         read += static_cast<wchar_t>(next);
+        if (next >= 0x40) {
+            whole = true;
+            break;
+        }
+    }
+    if (!whole) {
+        for (auto back = read.rbegin(); back != read.rend(); ++back) unget_wch(*back);
+        wtimeout(stdscr, PollWait);
+        return false;
+    }
+    if (read != L"200~") {
+        wtimeout(stdscr, PollWait);
+        key.kind = Key::Kind::Function;
+        key.code = 0;
+        return true;
     }
     // The pasted text, until its end mark, or a pause that says the end mark
     // got lost.
@@ -333,7 +351,7 @@ Key TerminalReadKey() {
             wint_t next = 0;
             int nextStatus = wget_wch(stdscr, &next);
             wtimeout(stdscr, PollWait);
-            if (nextStatus == OK && next == L'[' && ReadPaste(key)) return key;
+            if (nextStatus == OK && next == L'[' && ReadBracketSequence(key)) return key;
             if (nextStatus == OK && next >= 0x20 && next != 0x7F) {
                 key.kind = Key::Kind::Alt;
                 key.code = next;

@@ -532,6 +532,8 @@ case_russian() {
 case_keys() {
   start -- --clipboard-command "tee $work/clipboard"
   expect_dialog
+  # A key sequence the terminal description does not name types nothing.
+  type_text $'\e[99~'
   # The UTC date has the focus and its text is selected: typing replaces
   # it, the points are skipped (or typed), Tab goes on to the time.
   type_text "01.01.2000"
