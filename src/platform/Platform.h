@@ -38,15 +38,23 @@ long LastDirectoryMark(const char *path, std::size_t length);
 
 struct PlatformFile;  // an open file, owned by whoever opened it
 
-// Returns true when path names an existing entry that is not a directory.
+// Returns true when path names an existing regular file: not a directory,
+// nor a pipe, a device or anything else that is no file on a disk.
 bool FileIsPresent(const char *path);
 
 // Opens path for reading, letting others read but not write meanwhile.
-// Returns null when it cannot be opened.
+// Returns null when it cannot be opened, and when what was opened is no
+// regular file (checked on the open file itself, so a name that changed
+// its kind since FileIsPresent is caught too). The open never waits: a
+// pipe without a writer does not hold it.
 PlatformFile *OpenFileForReading(const char *path);
 
-// Reads up to size bytes. Returns the count read, 0 at the end of the file,
-// or -1 on a read error.
+// The most bytes read from one opened file, far above any real data file:
+// after them the file reads as ended, so a huge file takes a bounded time.
+constexpr std::size_t FileReadLimit = std::size_t{4} << 20;  // 4 MiB
+
+// Reads up to size bytes. Returns the count read, 0 at the end of the file
+// or once FileReadLimit bytes have been read from it, or -1 on a read error.
 long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size);
 
 // Closes a file opened by OpenFileForReading; null is ignored.

@@ -37,29 +37,44 @@ long LastDirectoryMark(const char *path, std::size_t length) {
 
 struct PlatformFile {
     int descriptor;
+    std::size_t remaining;  // bytes still to be read before FileReadLimit
 };
 
 bool FileIsPresent(const char *path) {
     struct stat entry {};
-    return stat(path, &entry) == 0 && !S_ISDIR(entry.st_mode);
+    return stat(path, &entry) == 0 && S_ISREG(entry.st_mode);
 }
 
 PlatformFile *OpenFileForReading(const char *path) {
-    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO without a writer would block open for ever; a
+    // regular file reads as ever with it.
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) return nullptr;
+    // Only a regular file, as the open descriptor shows it: no FIFO, no
+    // device such as /dev/zero behind a link, no socket.
+    struct stat entry {};
+    if (fstat(descriptor, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        close(descriptor);
+        return nullptr;
+    }
     // Advisory only: writers that take the lock wait until we are done.
     flock(descriptor, LOCK_SH | LOCK_NB);
     // Nothing may throw towards the host: without memory for the record the
     // file counts as not opened.
-    PlatformFile *file = new (std::nothrow) PlatformFile{descriptor};
+    PlatformFile *file = new (std::nothrow) PlatformFile{descriptor, FileReadLimit};
     if (file == nullptr) close(descriptor);
     return file;
 }
 
 long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size) {
+    if (size > file->remaining) size = file->remaining;
+    if (size == 0) return 0;
     for (;;) {
         ssize_t count = read(file->descriptor, buffer, size);
-        if (count >= 0) return static_cast<long>(count);
+        if (count >= 0) {
+            file->remaining -= static_cast<std::size_t>(count);
+            return static_cast<long>(count);
+        }
         if (errno != EINTR) return -1;
     }
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 // ---- Locale -------------------------------------------------------------
 
@@ -49,47 +50,58 @@ long LastDirectoryMark(const char *path, std::size_t length) {
     return last;
 }
 
-// The file behind a PlatformFile pointer is the Win32 handle itself: no
-// allocation, and CreateFileA never gives null for an opened file.
-namespace {
-
-HANDLE HandleOf(PlatformFile *file) { return reinterpret_cast<HANDLE>(file); }
-
-}  // namespace
+struct PlatformFile {
+    HANDLE handle;
+    std::size_t remaining;  // bytes still to be read before FileReadLimit
+};
 
 // Returns true when a directory search finds an entry named path that is
-// not a directory. The search handle is always closed.
+// neither a directory nor a device. The search handle is always closed.
 bool FileIsPresent(const char *path) {
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA(path, &entry);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 // Opens path for reading; others may read it meanwhile but not write. Fails
-// (null) when the file is missing or another program holds it open for
-// writing, which is a sharing violation.
+// (null) when the file is missing, when another program holds it open for
+// writing (a sharing violation), and when the handle is no file on a disk
+// (a pipe, a console or another character device).
 PlatformFile *OpenFileForReading(const char *path) {
     HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return nullptr;
-    return reinterpret_cast<PlatformFile *>(handle);
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    // Nothing may throw towards the host: without memory for the record the
+    // file counts as not opened.
+    PlatformFile *file = new (std::nothrow) PlatformFile{handle, FileReadLimit};
+    if (file == nullptr) CloseHandle(handle);
+    return file;
 }
 
-// Reads up to size bytes; 0 at the end of the file, -1 on a read error.
+// Reads up to size bytes; 0 at the end of the file or of FileReadLimit, -1
+// on a read error.
 long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size) {
+    if (size > file->remaining) size = file->remaining;
+    if (size == 0) return 0;
     // One call moves at most what the result can count.
     const DWORD wanted = size > static_cast<std::size_t>(LONG_MAX) ? static_cast<DWORD>(LONG_MAX)
                                                                    : static_cast<DWORD>(size);
     DWORD count = 0;
-    if (!ReadFile(HandleOf(file), buffer, wanted, &count, nullptr)) return -1;
+    if (!ReadFile(file->handle, buffer, wanted, &count, nullptr)) return -1;
+    file->remaining -= count;
     return static_cast<long>(count);
 }
 
 void CloseFile(PlatformFile *file) {
     if (file == nullptr) return;
-    CloseHandle(HandleOf(file));
+    CloseHandle(file->handle);
+    delete file;
 }
 
 // ---- Numbers --------------------------------------------------------------
