@@ -85,9 +85,11 @@ std::string DescribeRecord(const SunspotRecords &table, int i) {
 
 // The readings of the year tokens, in file order: the first 32 bytes of
 // each run of bytes above code 32 before the first Ctrl-Z (a run that is no
-// integer gives no entry).
+// integer gives no entry). A UTF-8 byte-order mark at the very start of the
+// file is no part of the first token.
 FUZZ_ORACLE std::vector<std::int32_t> TokenYears(std::string_view bytes) {
     std::vector<std::int32_t> years;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     std::size_t end = bytes.find('\x1A');
     if (end == std::string_view::npos) end = bytes.size();
     std::size_t i = 0;
