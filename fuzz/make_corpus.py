@@ -6,12 +6,21 @@ target; the files it writes are the ones kept in the repository."""
 
 import math
 import pathlib
+import re
 import shutil
 import struct
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent
 CORPUS = HERE / "corpus"
+
+# The dialog's item indices by name ("DateUTC": 2, ...), and their count, as
+# the item map that the module and the hosts share declares them.
+ITEM_MAP = (ROOT / "src" / "plugin" / "ConverterItemMap.h").read_text()
+ITEM = {name: int(index) for name, index in re.findall(r"\bItem(\w+) = (\d+),", ITEM_MAP)}
+ITEM_COUNT = int(re.search(r"\bConverterItemCount = (\d+),", ITEM_MAP).group(1))
+# The project's version, as the dialog's title shows it.
+VERSION = re.search(r"project\(Zentrovel VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
 
 
 def write(target, seeds):
@@ -109,11 +118,9 @@ SUNSPOT = [
 
 # ---- fuzz_recalculate: index, flags, unterminated bits, texts -----------
 
-ITEM = {"DateUTC": 2, "TimeUTC": 3, "DowUTC": 4, "DateLoc": 6, "TimeLoc": 7, "DowLoc": 8, "DateJul": 10,
-        "JD": 12, "CarRot": 14, "CMLong": 16, "Year": 18, "Wolf": 20, "Now": 21, "Copy": 22, "Message": 23}
 ORDER = ["DateUTC", "TimeUTC", "DateLoc", "TimeLoc", "DateJul", "JD", "CarRot", "Year",
          "Message", "DowUTC", "DowLoc", "CMLong", "Wolf"]
-LABELS = [b"Zentrovel, v.0.54", b"&DateUTC   :", b"Date&Loc   :", b"DateJ&ul   :", b"&JD        :",
+LABELS = [b"Zentrovel, v." + VERSION.encode(), b"&DateUTC   :", b"Date&Loc   :", b"DateJ&ul   :", b"&JD        :",
           b"Car&Rot    :", b"CMLong:", b"&Year      :", b"WolfNumber:", b"&Now", b"&Copy"]
 SHOWN = {"DateUTC": b"01.01. 2000", "TimeUTC": b"12:00", "DateLoc": b"01.01. 2000", "TimeLoc": b"15:00",
          "DateJul": b"19.12. 1999", "JD": b" 2451545.0000", "CarRot": b" 1957.9959", "Year": b" 2000.00137",
@@ -167,7 +174,7 @@ RECALCULATE = [
     ("now-bad", recalc_seed(ITEM["Now"], now=b"xx.03. 202410:20")),
     ("copy", recalc_seed(ITEM["Copy"])),
     ("no-input", recalc_seed(1, Message=b"Wrong JD format !")),
-    ("index-24", recalc_seed(24)),
+    ("index-24", recalc_seed(ITEM_COUNT)),
     ("index-minus-1", recalc_seed(-1)),
     ("index-huge", recalc_seed(0x7FFFFFFF)),
 ]
@@ -201,7 +208,7 @@ SESSION = [
     ("comma", session_seed(1, move(ITEM["CarRot"], ("CarRot", b"1957,9959")), move(ITEM["Year"], ("Year", b"2000,5")))),
     ("reopen", session_seed(0, move(ITEM["DateLoc"], ("DateLoc", b"31.12. 1999"), ("TimeLoc", b"23:59")), move(-1),
                             move(ITEM["TimeLoc"]), openings=2)),
-    ("odd-indices", session_seed(0, move(24), move(-2), move(0), move(1), move(23), move(0x7FFFFFFF))),
+    ("odd-indices", session_seed(0, move(ITEM_COUNT), move(-2), move(0), move(1), move(ITEM_COUNT - 1), move(0x7FFFFFFF))),
     ("long-text", session_seed(0, bytes([ITEM["JD"] + 2, 1, FIELD["JD"], 255, ord("9")]))),
     ("no-functions", session_seed(8, move(ITEM["Copy"]))),
     ("clocks", session_seed(2, move(ITEM["Now"]), clocks=record(2024, 3, 15, 10, 20, 30, 400) +
