@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/SystemTime.h"
@@ -29,3 +30,8 @@ inline std::string Show(const SYSTEMTIME &r) {
                   r.wMonth, r.wDay, r.wHour, r.wMinute, r.wSecond, r.wMilliseconds, r.wDayOfWeek);
     return text;
 }
+
+// True when every field, the weekday included, is the same (eight 16-bit
+// fields, no padding).
+inline bool SameRecord(const SYSTEMTIME &a, const SYSTEMTIME &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+static_assert(sizeof(SYSTEMTIME) == 16, "eight 16-bit fields");

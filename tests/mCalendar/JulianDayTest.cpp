@@ -18,12 +18,6 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Millisecond = 1.0 / 86400000.0;  // in days
 
-bool SameRecord(const SYSTEMTIME &a, const SYSTEMTIME &b) {
-    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek && a.wDay == b.wDay &&
-           a.wHour == b.wHour && a.wMinute == b.wMinute && a.wSecond == b.wSecond &&
-           a.wMilliseconds == b.wMilliseconds;
-}
-
 struct JDCase {
     SYSTEMTIME record;  // weekday filled in as JDToDate gives it
     double jd;

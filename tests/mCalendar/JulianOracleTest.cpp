@@ -75,8 +75,6 @@ bool SameDate(const SYSTEMTIME &a, const SYSTEMTIME &b) {
     return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay;
 }
 
-bool SameRecord(const SYSTEMTIME &a, const SYSTEMTIME &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // Two units in the last place of the largest sum the old arithmetic formed
 // (a serial moved by up to 87 cycles, below 2^24 days): the most by which its
 // two roundings and the new ones can part.

@@ -152,8 +152,6 @@ bool StepJDToDate(double jd, SYSTEMTIME &record) {
 
 // ---- Comparisons -----------------------------------------------------------
 
-bool Same(const SYSTEMTIME &a, const SYSTEMTIME &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // JDToDate and IsSupportedJD of jd agree with the rules; false after
 // reporting a difference.
 bool DecodesAsStepByStep(double jd) {
@@ -166,7 +164,7 @@ bool DecodesAsStepByStep(double jd) {
     } catch (const ConversionError &) {
         gotOk = false;
     }
-    if (wantOk == gotOk && IsSupportedJD(jd) == wantOk && (!wantOk || Same(want, got))) return true;
+    if (wantOk == gotOk && IsSupportedJD(jd) == wantOk && (!wantOk || SameRecord(want, got))) return true;
     ADD_FAILURE() << "JDToDate(" << ShowReal(jd) << "): want " << (wantOk ? Show(want) : "failure") << ", got "
                   << (gotOk ? Show(got) : "failure") << ", IsSupportedJD " << IsSupportedJD(jd);
     return false;
@@ -184,7 +182,7 @@ bool SerialDecodesAsStepByStep(double serial) {
     } catch (const ConversionError &) {
         gotOk = false;
     }
-    bool same = wantOk == gotOk && (!wantOk || Same(want, got));
+    bool same = wantOk == gotOk && (!wantOk || SameRecord(want, got));
     std::int32_t wantDay = 0, wantMs = 0, gotDay = -1, gotMs = -1;
     const bool wantSplit = StepSplitSerial(serial, wantDay, wantMs);
     bool gotSplit = true;
@@ -288,7 +286,7 @@ TEST_P(StepByStepDays, EncodeEveryDate) {
     for (int year = FirstYear(); year <= LastYear() && failures < 5; ++year) {
         const bool invalidToo = year % 100 == 0 || year % 29 == 0 || year % 31 == 0;
         const bool serialToo = (year >= 1 && year <= 9999) || year % 97 == 0;
-        const int leap = (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 1 : 0;
+        const int leap = StepLeap(static_cast<unsigned>(year + 40000)) ? 1 : 0;  // same leap status, positive
         for (int month = invalidToo ? 0 : 1; month <= (invalidToo ? 13 : 12); ++month) {
             const int length = month >= 1 && month <= 12 ? StepMonthDays[leap][month - 1] : 0;
             for (int day = invalidToo ? 0 : 1; day <= (invalidToo ? std::max(length + 1, 29) : length); ++day) {
