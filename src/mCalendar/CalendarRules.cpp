@@ -1,6 +1,6 @@
-// The calendar rules: floor division, the Gregorian and the Julian leap
-// rule, the day difference between the two calendars, and the fractional
-// year.
+// The calendar rules built on the day counts: floor division, the day
+// difference between the two calendars by year, and the fractional year.
+// The leap rules themselves are in mCalendar.h, beside their contract.
 #include <cmath>
 #include <cstdint>
 

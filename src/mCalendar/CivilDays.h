@@ -77,8 +77,9 @@ inline std::int32_t DaysFromJulianCivil(CivilDate date) {
 // the last day of a Gregorian 400-year cycle in its fourth century. The
 // Gregorian count has one step more than the Julian: its centuries of
 // 36524¼ days, within which the years of 365¼ days are counted as in the
-// Julian calendar. Serial days -12662590 to 11274672 (Gregorian years
-// -32769 to 32768); the Julian twin takes the Gregorian years' days.
+// Julian calendar. Each takes the days of its calendar's years -32769 to
+// 32768: serial days -12662590 to 11274672 (Gregorian), -12662838 to
+// 11274916 (Julian).
 inline CivilDate CivilFromDays(std::int32_t serialDay) {
     using namespace CivilDayParts;
     const auto fromMarch = static_cast<std::uint32_t>(serialDay + GregorianMarchDays);  // [11263, 23948525]
@@ -92,11 +93,11 @@ inline CivilDate CivilFromDays(std::int32_t serialDay) {
 
 inline CivilDate JulianCivilFromDays(std::int32_t serialDay) {
     using namespace CivilDayParts;
-    const auto fromMarch = static_cast<std::uint32_t>(serialDay + JulianMarchDays);  // [11876, 23948407]
-    const std::uint32_t quarterDays = 4 * fromMarch + 3;                               // [47507, 95793631]
+    const auto fromMarch = static_cast<std::uint32_t>(serialDay + JulianMarchDays);  // [11263, 23949017]
+    const std::uint32_t quarterDays = 4 * fromMarch + 3;                               // [45055, 95796071]
     // No centuries: the years of 365¼ days run on from lifted year 0.
-    const std::uint32_t quarterYearDays = quarterDays;                                 // [47507, 95793631]
-    const std::uint32_t year = quarterYearDays / 1461;                                 // [32, 65567]
+    const std::uint32_t quarterYearDays = quarterDays;                                 // [45055, 95796071]
+    const std::uint32_t year = quarterYearDays / 1461;                                 // [30, 65568]
     const std::uint32_t dayOfYear = (quarterYearDays - year * 1461) / 4;               // [0, 365]
     return DateOfMarchYearDay(year, dayOfYear);
 }

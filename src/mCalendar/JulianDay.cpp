@@ -29,7 +29,7 @@ std::int32_t CyclesIntoBaseYears(std::int32_t year) {
 double JDOfDay(std::int32_t serialDay, std::int32_t year, double timeOfDay) {
     // The day moved into 1900 to 9999, and the offset of its cycles, exact.
     const std::int32_t cycles = CyclesIntoBaseYears(year);                      // [-87, 57]
-    const std::int32_t movedDay = serialDay - DaysPer400Years * cycles;         // [2, 2958830]
+    const std::int32_t movedDay = serialDay - DaysPer400Years * cycles;         // [2, 2958465]
     const double offset = SerialZeroJD + static_cast<double>(DaysPer400Years) * cycles;
 
     // The serial of the moved date (its day is at least 2, 1900-01-01, so the

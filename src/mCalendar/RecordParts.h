@@ -49,7 +49,11 @@ inline std::int32_t CheckedGregorianDays(const SYSTEMTIME &record) {
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);
     const std::uint32_t month = record.wMonth;
     const std::uint32_t day = record.wDay;
-    if (month - 1 > 11 || day - 1 >= MonthDays[IsGregorianLeap(year) ? 1 : 0][month - 1]) throw ConversionError();
+    // A day within the common year's month is valid in every year; only a
+    // day past it asks the leap rule.
+    if (month - 1 > 11) throw ConversionError();
+    if (day - 1 >= MonthDays[0][month - 1] && day - 1 >= MonthDays[IsGregorianLeap(year) ? 1 : 0][month - 1])
+        throw ConversionError();
     return DaysFromCivil({year, month, day});  // [-12662225, 11274306]
 }
 
@@ -57,7 +61,9 @@ inline std::int32_t CheckedJulianDays(const SYSTEMTIME &record) {
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);
     const std::uint32_t month = record.wMonth;
     const std::uint32_t day = record.wDay;
-    if (month - 1 > 11 || day - 1 >= MonthDays[IsJulianLeap(year) ? 1 : 0][month - 1]) throw ConversionError();
+    if (month - 1 > 11) throw ConversionError();
+    if (day - 1 >= MonthDays[0][month - 1] && day - 1 >= MonthDays[IsJulianLeap(year) ? 1 : 0][month - 1])
+        throw ConversionError();
     return DaysFromJulianCivil({year, month, day});  // [-12662473, 11274550]
 }
 

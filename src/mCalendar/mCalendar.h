@@ -53,8 +53,8 @@ inline std::int32_t DaysFromCivil(CivilDate date);
 // Fails: never; outside the range the result is meaningless.
 inline CivilDate CivilFromDays(std::int32_t serialDay);
 
-// The Julian-calendar twins of the two above: the same ranges of years
-// (the serial days then differ by up to 250 days from the Gregorian ones).
+// The Julian-calendar twins of the two above, for the Julian years -32769 to
+// 32768 (serial days -12662838 to 11274916).
 // DaysFromJulianCivil({2000, 1, 1}) is 36539 (Gregorian 2000-01-14), and
 // JulianCivilFromDays(36539) is {2000, 1, 1}.
 inline std::int32_t DaysFromJulianCivil(CivilDate date);
