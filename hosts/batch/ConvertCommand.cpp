@@ -354,7 +354,6 @@ int Convert(Batch &batch) {
     PrepareDataStreams();
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // BlockWriter writes whole blocks itself
     batch.out.stream = stdout;
-    batch.out.block.reserve(BlockWriter::BlockSize * 2);
 
     // The input: the arguments, a file, or standard input.
     std::FILE *inputFile = nullptr;

@@ -240,21 +240,15 @@ char SeparatorShown(const DialogShowing &showing) {
     return separator >= '0' && separator <= '9' ? '.' : separator;
 }
 
-void BlockWriter::Flush() {
-    if (Stopped()) {
-        block.clear();
-        return;
+void BlockWriter::Write(const char *bytes, std::size_t count) {
+    if (Stopped() || count == 0) return;
+    errno = 0;
+    std::size_t written = std::fwrite(bytes, 1, count, stream);
+    if (written != count || std::fflush(stream) != 0) {
+        error = errno;
+        if (WriteFailedOnClosedPipe()) closedPipe = true;
+        else failed = true;
     }
-    if (!block.empty()) {
-        errno = 0;
-        std::size_t written = std::fwrite(block.data(), 1, block.size(), stream);
-        if (written != block.size() || std::fflush(stream) != 0) {
-            error = errno;
-            if (WriteFailedOnClosedPipe()) closedPipe = true;
-            else failed = true;
-        }
-    }
-    block.clear();
 }
 
 void WriteHeader(OutputFormat format, const std::vector<OutputColumn> &columns, BlockWriter &out) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,22 +66,43 @@ char SeparatorShown(const DialogShowing &showing);
 // block goes out once a record ends beyond that size. A closed pipe or a
 // failed write stops all further writing and is remembered.
 struct BlockWriter {
+    static constexpr std::size_t BlockSize = 1 << 16;
+    static constexpr std::size_t Capacity = 2 * BlockSize;  // room for the record that fills a block
+
     std::FILE *stream = nullptr;
-    std::string block;
+    std::unique_ptr<char[]> block = std::make_unique<char[]>(Capacity);
+    std::size_t used = 0;
     bool closedPipe = false;  // the reader went away: end quietly
     bool failed = false;      // any other write error
     int error = 0;            // errno of the failure
 
-    void Append(std::string_view text) { block.append(text); }
-    void Append(char c) { block.push_back(c); }
+    void Append(std::string_view text) {
+        if (text.size() > Capacity - used) {
+            Flush();
+            if (text.size() > Capacity) {
+                Write(text.data(), text.size());
+                return;
+            }
+        }
+        std::memcpy(block.get() + used, text.data(), text.size());
+        used += text.size();
+    }
+    void Append(char c) {
+        if (used == Capacity) Flush();
+        block[used++] = c;
+    }
     // Ends a record: writes the block out when it is full.
     void EndRecord() {
-        if (block.size() >= BlockSize) Flush();
+        if (used >= BlockSize) Flush();
     }
     bool Stopped() const { return closedPipe || failed; }
-    void Flush();
+    void Flush() {
+        Write(block.get(), used);
+        used = 0;
+    }
 
-    static constexpr std::size_t BlockSize = 1 << 16;
+private:
+    void Write(const char *bytes, std::size_t count);
 };
 
 // The header line of tsv and csv; nothing for json and text.

@@ -33,12 +33,10 @@ void RecordFailure(const char *what) noexcept {
     }
 }
 
+// The converter's item array. Its texts need no check: every read of them
+// stops at the end of Data (DialogShowing::Text).
 bool ItemsAreSound(const FarDialogItem *items, int itemsNumber) {
-    if (items == nullptr || itemsNumber != ConverterItemCount) return false;
-    for (int i = 0; i < itemsNumber; ++i) {
-        if (std::memchr(items[i].Data, 0, DialogDataSize) == nullptr) return false;
-    }
-    return true;
+    return items != nullptr && itemsNumber == ConverterItemCount;
 }
 
 // Writes the edit's texts as the host writes typed texts back: zero-terminated.
