@@ -112,6 +112,8 @@ SUNSPOT = [
     ("exponents", b"1700 1e3\r\n1701 .\r\n1702 -.5\r\n1703 1e400\r\n1704 +.e5\r\n1705 -\r\n"),
     ("columns", b"1700 5.0 extra columns\r\n1701 11.0 0.5 ok\r\n"),
     ("blank-lines", b"\r\n\r\n   \r\n1700 5\r\n\r\n1701 6\r\n"),
+    ("utf8-mark-first", b"\xef\xbb\xbf1700 5\r\n1701 11\r\n"),
+    ("utf8-mark-later", b"1700 5\r\n\xef\xbb\xbf1701 11\r\n1702 16\r\n"),
     ("3500-records", b"".join(b"%d %d\r\n" % (i % 10, i % 7) for i in range(3500))),
 ]
 
