@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "EngineFixture.h"
+#include "TestSupport.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -21,19 +22,12 @@ TEST_F(ConverterTest, LongitudeAgreesWithTheEphemeris) {
         double rotation = 0, longitude = 0;
         fields >> kind >> utc >> rotation >> longitude;
         if (kind != "instant") continue;
-        SYSTEMTIME instant{};
         int year, month, day, hour, minute, second, millisecond;
         ASSERT_EQ(std::sscanf(utc.c_str(), "%d-%d-%dT%d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second,
                               &millisecond),
                   7)
             << utc;
-        instant.wYear = static_cast<WORD>(year);
-        instant.wMonth = static_cast<WORD>(month);
-        instant.wDay = static_cast<WORD>(day);
-        instant.wHour = static_cast<WORD>(hour);
-        instant.wMinute = static_cast<WORD>(minute);
-        instant.wSecond = static_cast<WORD>(second);
-        instant.wMilliseconds = static_cast<WORD>(millisecond);
+        const SYSTEMTIME instant = Record(year, month, day, hour, minute, second, millisecond);
         char jdText[64];
         std::snprintf(jdText, sizeof jdText, "%.9f", DateToJD(instant));
 
