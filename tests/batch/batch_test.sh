@@ -101,6 +101,15 @@ stdin)
   convert --input "$work/list"
   expect_status 0
   cmp -s "$work/out" "$work/want" || fail "--input differs from arguments"
+  # Lines across the reader's 64 KiB blocks, and rows across the output's:
+  # every value comes back whole, in order.
+  awk 'BEGIN { for (i = 0; i < 30000; i++) printf "%s%.*f\n", (i % 7 ? "" : "  "), i % 5, 2451545 + i / 8 }' \
+    >"$work/in"
+  convert
+  expect_status 0
+  tail -n +2 "$work/out" | cut -f1 >"$work/inputs"
+  sed 's/^ *//' "$work/in" | cmp -s - "$work/inputs" || fail "values lost or changed across blocks"
+  [ "$(tail -n 1 "$work/out" | cut -f9)" = "2455294.8750" ] || fail "last row: $(tail -n 1 "$work/out")"
   # A last line without a line end is read too.
   printf '2451545\n2451545.5\n0' >"$work/in"
   convert --input -
