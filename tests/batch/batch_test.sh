@@ -325,6 +325,18 @@ usage)
   convert --input "$work/no-such-file"
   expect_status 2
   grep -q "^zentrovel convert: cannot open" "$work/err" || fail "missing file"
+  # A full disk or an unreadable input is no usage error but ends the program the same way.
+  if [ -w /dev/full ]; then
+    set +e
+    "$zentrovel" convert 2451545 >/dev/full 2>"$work/err"
+    status=$?
+    set -e
+    expect_status 2
+    expect_stderr 'zentrovel convert: cannot write the output: No space left on device'
+  fi
+  convert --input /
+  expect_status 2
+  expect_stderr 'zentrovel convert: cannot read the input: Is a directory'
   convert --module "$work" 2451545
   expect_status 2
   grep -q "^zentrovel convert: module not found" "$work/err" || fail "missing module"
