@@ -21,6 +21,8 @@ trap 'rm -rf "$work"' EXIT
 #   2460082.3913  L0 = 359.99997: rounds to 360, written 0.0000
 #   2460082.3914  8.6 s later, L0 = 359.9986
 #   2460000.5     B0 near its southern extreme
+#   2460286.9489  B0 = -0.000001: written 0.0000, not -0.0000
+#   2460315.2703  P = -0.00001: the same
 #   2000000.5     the year 763, before the ephemeris's years: empty
 #   bad           not a Julian Day: a row with only the error
 cat >"$work/in" <<'LINES'
@@ -28,6 +30,8 @@ cat >"$work/in" <<'LINES'
 2460082.3913
 2460082.3914
 2460000.5
+2460286.9489
+2460315.2703
 2000000.5
 bad
 LINES
@@ -50,7 +54,8 @@ if [ "$format" = text ]; then
   [ "$got" = "$want" ] || { echo "FAIL [text]: lines 8-11: $got" >&2; exit 1; }
   grep -qx 'L0        : 0.0000' "$work/out" || { echo "FAIL [text]: no L0 of 0.0000" >&2; exit 1; }
   grep -qx 'L0        :' "$work/out" || { echo "FAIL [text]: no empty L0 for the year 763" >&2; exit 1; }
-  [ "$(grep -c '^Radius    :' "$work/out")" -eq 5 ] || { echo "FAIL [text]: want 5 radius lines" >&2; exit 1; }
+  [ "$(grep -c '^Radius    :' "$work/out")" -eq 7 ] || { echo "FAIL [text]: want 7 radius lines" >&2; exit 1; }
+  ! grep -q -- '-0\.0000' "$work/out" || { echo "FAIL [text]: a -0.0000" >&2; exit 1; }
   exit 0
 fi
 
@@ -63,6 +68,8 @@ want = [
     ('2460082.3913', ('-20.2291', '-2.3963', '0.0000', '948.50')),
     ('2460082.3914', ('-20.2291', '-2.3963', '359.9986', '948.50')),
     ('2460000.5', ('-20.3628', '-7.1425', '0.7470', '969.20')),
+    ('2460286.9489', ('13.2115', '0.0000', '177.6684', '973.72')),
+    ('2460315.2703', ('0.0000', '-3.4901', '164.5840', '975.50')),
     ('2000000.5', (None, None, None, None)),
     ('bad', (None, None, None, None)),
 ]
@@ -71,7 +78,10 @@ failures = []
 
 with open(path, newline='') as f:
     if fmt == 'json':
-        rows = [json.loads(line) for line in f]
+        lines = f.read().splitlines()
+        rows = [json.loads(line) for line in lines]
+        if any('-0.0000' in line for line in lines):
+            failures.append('a -0.0000 in the JSON')
     else:
         reader = csv.reader(f, delimiter='\t' if fmt == 'tsv' else ',')
         header = next(reader)
