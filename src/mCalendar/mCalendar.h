@@ -126,8 +126,9 @@ double DateToJD(const SYSTEMTIME &record);
 
 // Returns the Gregorian record of a Julian Day, rounded to the nearest
 // millisecond, weekday filled in.
-// Takes: the span above; the last half millisecond before it and instants
-//   up to half a millisecond before it round into it.
+// Takes: the span above, as rounded: an instant up to half a millisecond
+//   before its start rounds to -32768-01-01 00:00:00.000 and decodes; the
+//   last half millisecond before its end rounds into year 32768 and fails.
 // Gives: JDToDate(2451545.0) is 2000-01-01 12:00:00.000, Saturday.
 // Fails: ConversionError where IsSupportedJD is false.
 SYSTEMTIME JDToDate(double jd);
