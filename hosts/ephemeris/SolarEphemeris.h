@@ -25,8 +25,9 @@ struct DynamicalTime {
     double tdb1, tdb2;  // Barycentric Dynamical Time
 };
 
-// Years for which SunEphemeris answers (UTC calendar years, inclusive). The
-// Earth's orbit comes from ERFA's series, made for these centuries.
+// Years for which SunEphemeris answers (UTC calendar years, inclusive).
+// ERFA's series for the Earth is made for 1900-2100 and loses accuracy
+// slowly outside those years.
 constexpr int EphemerisFirstYear = 1000;
 constexpr int EphemerisLastYear = 2999;
 constexpr double EphemerisFirstJD = 2086302.5;  // 1000-01-01 00:00 UTC
@@ -41,8 +42,10 @@ constexpr double EphemerisEndJD = 2816787.5;    // 3000-01-01 00:00 UTC, the fir
 // UTC is ERFA's: from 1972 on, the leap seconds ERFA knows (TAI - UTC = 37 s
 // from 2017 on, and the same for any later date, as no later leap second is
 // known); 1960 to 1972, the drifting offsets of those years; before 1960, no
-// offset at all, so that TT = UTC + 32.184 s there (the real Earth rotation
-// lagged TT by a few seconds to a minute). TDB - TT comes from its two
+// offset at all, so that TT = UTC + 32.184 s there. Clock time (UT) really
+// differed from TT by some 30 s in 1950, -3 s in 1870, a minute or two in
+// 1700 and about 25 minutes in the year 1000; L0 moves 0.0092° a minute, so
+// a UT of those years gives L0 late by that much. TDB - TT comes from its two
 // largest periodic terms: within 0.08 ms of ERFA's full series (eraDtdb,
 // which costs far more), and that moves L0 by less than 1e-7°.
 //
