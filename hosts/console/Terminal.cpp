@@ -184,20 +184,23 @@ bool ReadBracketSequence(Key &key) {
         return true;
     }
     // The pasted text, until its end mark, or a pause that says the end mark
-    // got lost.
+    // got lost. Past the limit only the end mark is looked for.
     std::wstring text;
+    std::wstring tail;  // the last characters read, for the end mark
     wtimeout(stdscr, PasteWait);
     for (;;) {
         wint_t next = 0;
         int status = wget_wch(stdscr, &next);
         if (status == ERR) break;
         if (status == KEY_CODE_YES) continue;
-        text += static_cast<wchar_t>(next);
-        if (text.size() >= EndLength && text.compare(text.size() - EndLength, EndLength, End) == 0) {
-            text.resize(text.size() - EndLength);
+        tail += static_cast<wchar_t>(next);
+        if (tail.size() > EndLength) tail.erase(0, 1);
+        if (text.size() < PasteLimit + EndLength) text += static_cast<wchar_t>(next);
+        if (tail == End) {
+            if (text.size() >= EndLength && text.compare(text.size() - EndLength, EndLength, End) == 0)
+                text.resize(text.size() - EndLength);
             break;
         }
-        if (text.size() > PasteLimit) text.erase(0, 1);
     }
     wtimeout(stdscr, PollWait);
     key.kind = Key::Kind::Paste;
