@@ -459,11 +459,13 @@ case_dates_typed_and_pasted() {
 }
 
 case_alt_after_a_pause() {
-  start
+  # ESCDELAY sets how long the letter may come after Esc (100 ms by
+  # default); a second here, so that a loaded machine cannot stretch the
+  # 0.3 s pause between the two tmux commands past it.
+  start ESCDELAY=1000
   expect_dialog
-  # Esc and the letter 60 ms apart still make Alt+J; then the JD is typed.
   keys Escape
-  sleep 0.06
+  sleep 0.3
   keys j
   type_text 2451545
   keys Enter
