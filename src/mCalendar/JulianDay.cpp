@@ -7,6 +7,7 @@
 // keeps every year's leap status. The sum is rounded in those two steps, and
 // decoding rounds the time of day on the serial moved by whole cycles above
 // 0: the bits of every result are those of that arithmetic.
+#include <cassert>
 #include <cstdint>
 
 #include "mCalendar/RecordParts.h"
@@ -65,10 +66,30 @@ bool IsSupportedJD(double jd) {
 }
 
 double JulianDateToJD(const SYSTEMTIME &julianRecord) {
-    // The day, counted in the Julian calendar, and its Gregorian year.
-    const std::int32_t serialDay = CheckedJulianDays(julianRecord);  // [-12662473, 11274550]
+    // The date must be valid in the Julian calendar; its day there, counted
+    // from serial 0.
+    [[maybe_unused]] const std::int32_t julianDay = CheckedJulianDays(julianRecord);  // [-12662473, 11274550]
     const double timeOfDay = CheckedTimeOfDay(julianRecord);
-    return JDOfDay(serialDay, CivilFromDays(serialDay).year, timeOfDay);  // years [-32769, 32768]
+
+    // The same day, month and year read as a Gregorian date, a 29 February
+    // that only the Julian calendar has read as 1 March.
+    const std::int32_t year = static_cast<std::int16_t>(julianRecord.wYear);
+    const bool onlyJulianLeap = IsJulianLeap(year) && !IsGregorianLeap(year);
+    const bool leapDay = julianRecord.wMonth == 2 && julianRecord.wDay == 29;
+    const std::int32_t gregorianDay =
+        onlyJulianLeap && leapDay ? DaysFromCivil({year, 3, 1})
+                                  : DaysFromCivil({year, julianRecord.wMonth, julianRecord.wDay});
+
+    // The Julian Day of that Gregorian date, moved by the calendars' lag:
+    // JulianShift, then one day less before March of a year whose leap rules
+    // differ. The two steps round as the Julian Days shown to users always
+    // have; their sum of days is the Julian-calendar day itself.
+    const bool beforeLeapDay = onlyJulianLeap && julianRecord.wMonth <= 2;
+    const std::int32_t shift = JulianShift(julianRecord);
+    assert(gregorianDay + shift - (beforeLeapDay ? 1 : 0) == julianDay);
+    double jd = JDOfDay(gregorianDay, year, timeOfDay) + shift;
+    if (beforeLeapDay) jd -= 1.0;
+    return jd;
 }
 
 SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record) {

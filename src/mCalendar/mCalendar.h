@@ -140,7 +140,12 @@ SYSTEMTIME JDToDate(double jd);
 bool IsSupportedJD(double jd);
 
 // Returns the Julian Day of a record of the Julian calendar: the Julian Day
-// that DateToJD gives for the same day written in the Gregorian calendar.
+// of its day and time, formed as DateToJD of the same fields read as a
+// Gregorian date plus the calendars' lag in days (JulianShift, one day less
+// before March of a year only the Julian calendar makes leap). That second
+// sum rounds once more than DateToJD of the same instant written in the
+// Gregorian calendar, and in the last place the two can differ; the JDs
+// users have always seen for a typed Julian date are kept.
 // Takes: Julian-calendar years -32768 to 32767 (wYear read as signed);
 //   wDayOfWeek is not read.
 // Gives: JulianDateToJD(Julian 1999-12-19 12:00) is 2451545.0.

@@ -3,9 +3,8 @@
 // January and February of the years whose leap rules differ. Every day of the
 // range is converted both ways, at several times of day, with the instants
 // around each midnight and random instants in between. The dates must agree
-// on every day; the Julian Day of a typed Julian date is now the one of the
-// same instant typed as a Gregorian date, and the test shows that it decodes
-// to the same record as the old sum and lies within its rounding of it.
+// on every day, and the Julian Day of a typed Julian date must be the old
+// sum's, bit for bit.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -75,11 +74,6 @@ bool SameDate(const SYSTEMTIME &a, const SYSTEMTIME &b) {
     return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay;
 }
 
-// Two units in the last place of the largest sum the old arithmetic formed
-// (a serial moved by up to 87 cycles, below 2^24 days): the most by which its
-// two roundings and the new ones can part.
-constexpr double SumRounding = 2.0 * 0x1p-29;
-
 // ---- Comparisons -------------------------------------------------------------------
 
 // The Julian date shown for the instant jd: ToJulianCalendar of its UTC
@@ -104,13 +98,10 @@ bool ShowsAsBefore(double jd, long &tiesMended) {
     return false;
 }
 
-// A typed Julian date: the same success or failure, the same decoded
-// record, the Julian Day of the same Gregorian instant, and no further from
-// the old sum than its rounding. Counts the Julian Days whose
-// bits changed.
+// A typed Julian date: the same success or failure and, on success, the
+// same Julian Day, bit for bit.
 struct TypedCounts {
     long compared = 0;
-    long bitsDiffer = 0;
 };
 
 bool ReadsAsBefore(const SYSTEMTIME &julian, TypedCounts &counts) {
@@ -129,16 +120,8 @@ bool ReadsAsBefore(const SYSTEMTIME &julian, TypedCounts &counts) {
                       << (gotOk ? "a Julian Day" : "failure");
         return false;
     }
-    if (!wantOk) return true;
-    if (want != got) ++counts.bitsDiffer;
-    // Outside the span the recalculation shows the range message for both.
-    if (!IsSupportedJD(want) && !IsSupportedJD(got)) return true;
-    const SYSTEMTIME wantRecord = JDToDate(want);
-    const SYSTEMTIME gotRecord = JDToDate(got);
-    const double sameInstant = DateToJD(gotRecord);  // the Gregorian record typed back
-    if (SameRecord(wantRecord, gotRecord) && std::fabs(want - got) <= SumRounding && sameInstant == got) return true;
-    ADD_FAILURE() << "Julian " << Show(julian) << ": want " << want << " (" << Show(wantRecord) << "), got " << got
-                  << " (" << Show(gotRecord) << "), Gregorian " << sameInstant;
+    if (!wantOk || std::memcmp(&want, &got, sizeof want) == 0) return true;
+    ADD_FAILURE() << "Julian " << Show(julian) << ": want " << want << ", got " << got;
     return false;
 }
 
@@ -187,7 +170,6 @@ TEST_P(JulianOracleDays, EveryJulianDateReadsAsBefore) {
         }
     }
     RecordProperty("compared", static_cast<int>(counts.compared));
-    RecordProperty("bitsDiffer", static_cast<int>(counts.bitsDiffer));
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, JulianOracleDays, testing::Range(0, 65536 / SliceYears));
