@@ -220,9 +220,21 @@ SESSION = [
 ]
 
 
+# Input lines of zentrovel convert: every kind's forms, the refused ones, odd bytes.
+BATCH = [
+    ("jd", b"2451545\n2451545.5\n-0.5\n1e600\n"),
+    ("dates", b"2000-01-01T12:00Z\n01.01. 2000 12:00\n01.01.2000\n2000-01-01 12:00\n"),
+    ("years", b"  -0044-03-15  \r\n+12000-01-01\n15.03.-0044\n# comment\n\n"),
+    ("refused", b"2000-01-01 12:00:30\n2000-01-01T12:00+02:00\n-10000-01-01\n1.1.2000\n"),
+    ("odd", b'say "hi",1\t2\n\xc3\xa9\xff\x01\\\n'),
+    ("long", b" " * 5000 + b"2451545" + b" " * 5000 + b"\r\n" + b"7" * 5000),
+]
+
+
 if __name__ == "__main__":
     write("fuzz_parse", PARSE)
     write("fuzz_format", FORMAT)
     write("fuzz_sunspot", SUNSPOT)
     write("fuzz_recalculate", RECALCULATE)
     write("fuzz_session", SESSION)
+    write("fuzz_batch", BATCH)

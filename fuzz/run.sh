@@ -46,7 +46,7 @@ if [ "$mode" = short ]; then
   workers=1
 fi
 seconds=${seconds:-600}
-((${#targets[@]})) || targets=(fuzz_parse fuzz_format fuzz_sunspot fuzz_recalculate fuzz_session)
+((${#targets[@]})) || targets=(fuzz_parse fuzz_format fuzz_sunspot fuzz_recalculate fuzz_session fuzz_batch)
 
 # The longest input per target: a yearly.plt of 3500 records, 24 texts of
 # up to 512 bytes, a session of many moves.

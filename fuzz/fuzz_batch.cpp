@@ -1,0 +1,188 @@
+// The batch host's own text handling, on any bytes: the line reader, the
+// reshaping of a value into the dialog's texts for every input kind, and
+// the CSV, TSV and JSON writers, each read back here.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ConvertOutput.h"
+#include "FuzzCheck.h"
+#include "InputForms.h"
+#include "LineReader.h"
+
+namespace {
+
+FUZZ_ORACLE bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A date text as the dialog holds it: "dd.mm." and five year columns.
+FUZZ_ORACLE bool IsDialogDate(const char *date) {
+    std::string_view text(date);
+    if (text.size() != 11 || !IsDigit(text[0]) || !IsDigit(text[1]) || text[2] != '.' || !IsDigit(text[3]) ||
+        !IsDigit(text[4]) || text[5] != '.')
+        return false;
+    std::string_view year = text.substr(6);
+    if (year[0] != ' ' && year[0] != '-' && !IsDigit(year[0])) return false;
+    for (std::size_t i = 1; i < 5; ++i) {
+        if (!IsDigit(year[i])) return false;
+    }
+    return true;
+}
+
+FUZZ_ORACLE void CheckFieldInput(std::string_view value) {
+    const InputKind kinds[] = {InputKind::JD,     InputKind::UTC,    InputKind::Local,
+                               InputKind::Julian, InputKind::CarRot, InputKind::Year};
+    for (char separator : {'.', ','}) {
+        for (InputKind kind : kinds) {
+            FieldInput input;
+            std::string error;
+            if (!MakeFieldInput(kind, value, separator, input, error)) {
+                FUZZ_CHECK(!error.empty(), "refused without a message: " + Escaped(value));
+                continue;
+            }
+            FUZZ_CHECK(error.empty(), Escaped(value));
+            if (input.numberItem >= 0) {
+                FUZZ_CHECK(input.number.size() == value.size() && input.closeWith == input.numberItem, Escaped(value));
+                for (std::size_t i = 0; i < value.size(); ++i)
+                    FUZZ_CHECK(input.number[i] == (value[i] == '.' ? separator : value[i]), Escaped(value));
+                continue;
+            }
+            std::string_view time(input.time);
+            FUZZ_CHECK(IsDialogDate(input.date), Escaped(value) + " gave " + Escaped(input.date));
+            FUZZ_CHECK(time.size() == 5 && IsDigit(time[0]) && IsDigit(time[1]) && time[2] == ':' &&
+                           IsDigit(time[3]) && IsDigit(time[4]),
+                       Escaped(value) + " gave " + Escaped(time));
+            FUZZ_CHECK(input.closeWith == input.dateItem && input.timeItem >= 0, Escaped(value));
+        }
+    }
+}
+
+// ---- Reading the writers' output back -------------------------------------
+
+// One RFC 4180 record without its line end.
+FUZZ_ORACLE std::vector<std::string> ReadCsvRecord(std::string_view line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"' && fields.back().empty()) {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            FUZZ_CHECK(c != '"' && c != '\r' && c != '\n', "unquoted special byte in " + Escaped(line));
+            fields.back() += c;
+        }
+    }
+    FUZZ_CHECK(!quoted, "unterminated quote in " + Escaped(line));
+    return fields;
+}
+
+// A JSON string at text[at]; returns the position after it.
+FUZZ_ORACLE std::size_t SkipJsonString(std::string_view text, std::size_t at) {
+    FUZZ_CHECK(at < text.size() && text[at] == '"', Escaped(text));
+    for (++at; at < text.size(); ++at) {
+        unsigned char c = static_cast<unsigned char>(text[at]);
+        FUZZ_CHECK(c >= 0x20, "raw control byte in " + Escaped(text));
+        if (c == '"') return at + 1;
+        if (c == '\\') {
+            ++at;
+            FUZZ_CHECK(at < text.size(), Escaped(text));
+            if (text[at] == 'u') {
+                FUZZ_CHECK(at + 4 < text.size(), Escaped(text));
+                at += 4;
+            } else {
+                FUZZ_CHECK(std::string_view("\"\\/bfnrt").find(text[at]) != std::string_view::npos, Escaped(text));
+            }
+            continue;
+        }
+        if (c >= 0x80) {
+            // Well-formed UTF-8: a lead byte and its continuation bytes.
+            std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            FUZZ_CHECK(c >= 0xC2 && c <= 0xF4 && at + length <= text.size(), "bad UTF-8 in " + Escaped(text));
+            for (std::size_t i = 1; i < length; ++i)
+                FUZZ_CHECK((static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80, "bad UTF-8 in " + Escaped(text));
+            at += length - 1;
+        }
+    }
+    FUZZ_CHECK(false, "unterminated string in " + Escaped(text));
+}
+
+// {"input":<string>,"jd":<number or string>}
+FUZZ_ORACLE void CheckJsonRecord(std::string_view line) {
+    constexpr std::string_view Start = "{\"input\":";
+    FUZZ_CHECK(line.substr(0, Start.size()) == Start, Escaped(line));
+    std::size_t at = SkipJsonString(line, Start.size());
+    constexpr std::string_view Middle = ",\"jd\":";
+    FUZZ_CHECK(line.substr(at, Middle.size()) == Middle, Escaped(line));
+    at += Middle.size();
+    if (at < line.size() && line[at] == '"') {
+        at = SkipJsonString(line, at);
+    } else {
+        if (at < line.size() && line[at] == '-') ++at;
+        while (at < line.size() && (IsDigit(line[at]) || line[at] == '.')) ++at;
+    }
+    FUZZ_CHECK(line.substr(at) == "}", Escaped(line));
+}
+
+FUZZ_ORACLE std::string_view Written(const BlockWriter &out) {
+    return std::string_view(out.block.get(), out.used);
+}
+
+void CheckWriters(std::string_view value) {
+    const std::vector<OutputColumn> columns = {{"input", ValueKind::Text}, {"jd", ValueKind::Number}};
+    const Cell cells[] = {Cell::Of(value), Cell::Of(value)};
+    static BlockWriter out;  // no stream: one record never fills a block
+    for (OutputFormat format : {OutputFormat::Tsv, OutputFormat::Csv, OutputFormat::Json}) {
+        out.used = 0;
+        WriteRow(format, columns, cells, out);
+        std::string_view text = Written(out);
+        FUZZ_CHECK(!text.empty() && text.back() == '\n', Escaped(text));
+        std::string_view line = text.substr(0, text.size() - 1);
+        if (format == OutputFormat::Json) {
+            CheckJsonRecord(line);
+        } else if (format == OutputFormat::Csv) {
+            std::vector<std::string> fields = ReadCsvRecord(line);
+            FUZZ_CHECK(fields.size() == 2 && fields[0] == value && fields[1] == value, Escaped(text));
+        } else {
+            std::size_t tab = line.find('\t');
+            FUZZ_CHECK(tab != std::string_view::npos && line.find('\t', tab + 1) == std::string_view::npos &&
+                           line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos,
+                       Escaped(text));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    std::string bytes(reinterpret_cast<const char *>(data), size);
+    std::FILE *stream = fmemopen(bytes.data(), bytes.size() + (bytes.empty() ? 1 : 0), "rb");
+    if (stream == nullptr) return 0;
+    LineReader reader;
+    reader.stream = stream;
+    while (ReadLine(reader)) {
+        FUZZ_CHECK(reader.line.size() <= LineReader::KeptBytes, "kept " + std::to_string(reader.line.size()));
+        FUZZ_CHECK(reader.line.find('\n') == std::string::npos, Escaped(reader.line));
+        std::string_view value = std::string_view(reader.line).substr(0, reader.length);
+        if (reader.length <= reader.line.size() && !value.empty()) {
+            FUZZ_CHECK(value.front() != ' ' && value.front() != '\t' && value.back() != ' ' && value.back() != '\t' &&
+                           value.back() != '\r',
+                       Escaped(value));
+        }
+        CheckFieldInput(value);
+        CheckWriters(value);
+    }
+    FUZZ_CHECK(!reader.failed, "read error");
+    std::fclose(stream);
+    return 0;
+}
