@@ -72,6 +72,12 @@ julian|1999-12-19T12:00Z
 carrot|1957.9959
 carrot|1957.99590059
 CASES
+  # Three hours east: local input is moved to UTC, UTC input shown locally,
+  # across midnight.
+  TZ='<+03>-3' convert --from local 2000-01-01T15:00
+  [ "$(row 2 | cut -f2-7)" = $'2000-01-01\t12:00\tSat\t2000-01-01\t15:00\tSat' ] || fail "local east: $(row 2)"
+  TZ='<+03>-3' convert --from utc 2000-01-01T23:30
+  [ "$(row 2 | cut -f2-7)" = $'2000-01-01\t23:30\tSat\t2000-01-02\t02:30\tSun' ] || fail "utc east: $(row 2)"
   # The year field's own rounding: 2000.00137 is 12:02 UTC, not 12:00.
   convert --from year 2000.00137
   expect_status 0
