@@ -34,9 +34,11 @@ find_program(ZV_WINE NAMES wine)
 if(ZV_WINE)
   set(ZV_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
   # mscoree and mshtml off: creating the prefix must not look for the .NET
-  # and HTML runtimes, which would try the network.
+  # and HTML runtimes, which would try the network. winedbg off: a program
+  # that crashes ends at once with a failing status, whatever the prefix's
+  # registry says about a crash debugger at that moment.
   set(ZV_WINE_ENVIRONMENT WINEPREFIX=${ZV_WINEPREFIX} WINEARCH=win32 WINEDEBUG=-all
-                          "WINEDLLOVERRIDES=mscoree,mshtml=")
+                          "WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=")
   # The locale is fixed, so that every test sees "." as the decimal separator
   # whatever the caller's LANG; tests of other locales run wine with an
   # LC_ALL of their own.

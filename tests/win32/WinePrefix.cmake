@@ -17,7 +17,7 @@ endif()
 set(ENV{WINEPREFIX} "${WINEPREFIX}")
 set(ENV{WINEARCH} win32)
 set(ENV{WINEDEBUG} -all)
-set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
+set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml,winedbg.exe=")
 set(ENV{LC_ALL} C.UTF-8)
 
 if(STOP)
