@@ -105,8 +105,11 @@ void BM_JDToCarRot(benchmark::State &state) {
 void BM_FormatText(benchmark::State &state) {
     const std::vector<double> &days = JulianDays(Modern);
     std::size_t i = 0;
+    char text[64];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatText("%13.4f", {days[i]}));
+        TextBuffer out = TextOver(text);
+        FormatText(out, "%13.4f", {days[i]});
+        benchmark::DoNotOptimize(text[0]);
         i = (i + 1) & (InputCount - 1);
     }
 }
@@ -114,7 +117,12 @@ void BM_FormatText(benchmark::State &state) {
 void BM_ParseReal(benchmark::State &state) {
     // Texts as the Julian Day field shows them.
     std::vector<std::string> texts;
-    for (double jd : JulianDays(Modern)) texts.push_back(FormatText("%13.4f", {jd}));
+    char text[64];
+    for (double jd : JulianDays(Modern)) {
+        TextBuffer out = TextOver(text);
+        FormatText(out, "%13.4f", {jd});
+        texts.emplace_back(TextOf(out));
+    }
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ParseReal(texts[i]));

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "FuzzText.h"
 #include "fields/FieldText.h"
 #include "mCalendar/mCalendar.h"
 
@@ -98,7 +99,7 @@ FUZZ_ORACLE void CheckReal(double value, char separator) {
         int precision;
     };
     for (const Specifier &s : {Specifier{"%13.4f", 13, 4}, Specifier{"%10.4f", 10, 4}, Specifier{"%11.5f", 11, 5}}) {
-        const std::string text = FormatText(s.format, {value});
+        const std::string text = Formatted(s.format, {value});
         char what[80];
         std::snprintf(what, sizeof what, "%s of %.17g (bits %016llx)", s.format, value,
                       static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
@@ -110,7 +111,7 @@ FUZZ_ORACLE void CheckReal(double value, char separator) {
 
 FUZZ_ORACLE void CheckInteger(std::int32_t value, char separator) {
     for (const char *format : {"%3d", "%2.2d", "%5.4d"}) {
-        const std::string text = FormatText(format, {value});
+        const std::string text = Formatted(format, {value});
         const std::string what = std::string(format) + " of " + std::to_string(value);
         CheckCharacters(text, separator, what);
         const std::string expected = Printf((std::string(format, std::strlen(format) - 1) + "ld").c_str(), value);
@@ -136,13 +137,13 @@ FUZZ_ORACLE void CheckRecord(const SYSTEMTIME &record) {
                   record.wHour, record.wMinute, record.wSecond, record.wMilliseconds);
     const long year = static_cast<std::int16_t>(record.wYear);
 
-    const std::string date = FormatDate(record);
+    const std::string date = DateText(record);
     const std::string expectedDate =
         year < -9999 ? Printf("%02ld.%02ld.?    ", record.wDay, record.wMonth)
                      : Printf("%02ld.%02ld.%5.4ld", record.wDay, record.wMonth, year);
     FUZZ_CHECK(date == expectedDate, std::string("FormatDate of ") + what + " gives " + Escaped(date));
 
-    const std::string time = FormatTime(record);
+    const std::string time = TimeText(record);
     FUZZ_CHECK(time == Printf("%02ld:%02ld", record.wHour, record.wMinute),
                std::string("FormatTime of ") + what + " gives " + Escaped(time));
 
@@ -174,11 +175,20 @@ FUZZ_ORACLE void CheckAnyFormat(std::string_view format, double real, std::int32
     std::unique_ptr<char[]> text(new char[length + 1]);
     std::memcpy(text.get(), format.data(), length);
     text[length] = '\0';
-    const std::string result = FormatText(text.get(), {real, integer, integer, real, real, integer});
     std::size_t specifiers = 0;
     for (std::size_t i = 0; i < length; ++i) specifiers += text[i] == '%';
-    FUZZ_CHECK(result.size() <= length + specifiers * (512 + 330),
+    const std::size_t bound = length + specifiers * (512 + 330);
+    bool cut = false;
+    const std::string result = Formatted(text.get(), {real, integer, integer, real, real, integer}, bound + 1, cut);
+    FUZZ_CHECK(!cut && result.size() <= bound,
                "format " + Escaped({text.get(), length}) + " gives " + std::to_string(result.size()) + " characters");
+    // Into a small buffer the same text comes cut, never overrun.
+    char small[16];
+    TextBuffer out = TextOver(small);
+    FormatText(out, text.get(), {real, integer, integer, real, real, integer});
+    FUZZ_CHECK(TextOf(out) == std::string_view(result).substr(0, sizeof small - 1) && small[out.length] == '\0' &&
+                   out.cut == (result.size() >= sizeof small),
+               "format " + Escaped({text.get(), length}) + " cut to " + Escaped(std::string(TextOf(out))));
 }
 
 }  // namespace

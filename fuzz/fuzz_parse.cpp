@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "FuzzText.h"
 #include "FuzzReference.h"
 #include "fields/FieldText.h"
 #include "mCalendar/mCalendar.h"
@@ -89,7 +90,7 @@ FUZZ_ORACLE void CheckInteger(std::string_view text, char separator) {
 
     // Printed by each integer specifier of the dialog, and read back.
     for (const char *format : {"%d", "%3d", "%2.2d", "%5.4d"}) {
-        std::string printed = FormatText(format, {value});
+        std::string printed = Formatted(format, {value});
         std::int32_t back = 0;
         try {
             back = ParseInteger(printed);
@@ -110,7 +111,7 @@ double AsDouble(long double value) {
 }
 
 FUZZ_ORACLE void CheckRealRoundTrip(double value, int precision, const char *format, char separator) {
-    std::string printed = FormatText(format, {value});
+    std::string printed = Formatted(format, {value});
     long double back = 0;
     try {
         back = ParseReal(printed);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <string>
 
+#include "engine/ItemText.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 #include "mCalendar/RealOps.h"
@@ -108,9 +108,10 @@ const char *ReadJulianInput(std::string_view date, std::string_view time, double
     return nullptr;
 }
 
-// Reads the whole text as a real number rounded to double; a value beyond
-// the double range becomes infinite, which the range guard refuses.
-bool ReadReal(std::string_view text, double &value) {
+// Reads the whole text of a field as a real number rounded to double; a
+// value beyond the double range becomes infinite, which the range guard
+// refuses.
+bool ReadFieldReal(std::string_view text, double &value) {
     long double read = 0;
     try {
         read = ParseReal(text);
@@ -126,7 +127,7 @@ bool ReadReal(std::string_view text, double &value) {
 
 const char *ReadYearInput(std::string_view text, double &jd) {
     double year = 0;
-    if (!ReadReal(text, year)) return MessageYearFormat;
+    if (!ReadFieldReal(text, year)) return MessageYearFormat;
     // trunc(year) within the years YearToJD takes; NaN fails here too.
     if (!(year > FirstYear - 1.0 && year < LastYear + 1.0)) return MessageOutOfRange;
     try {
@@ -192,27 +193,43 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
 
 // ---- Writing the result --------------------------------------------------
 
-void SetWeekdayText(FarDialogItem &item, const SYSTEMTIME &record) {
-    std::string text = "(";
-    text += FormatWeekday(record);
-    text += ')';
-    SetItemText(item, text);
+// Every text is written straight into its item's Data.
+void WriteDate(FarDialogItem &item, const SYSTEMTIME &record) {
+    TextBuffer text = ItemTextBuffer(item);
+    FormatDate(text, record);
+}
+
+void WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
+    TextBuffer text = ItemTextBuffer(item);
+    FormatTime(text, record);
+}
+
+void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
+    TextBuffer text = ItemTextBuffer(item);
+    AppendText(text, "(");
+    AppendText(text, FormatWeekday(record));
+    AppendText(text, ")");
+}
+
+void WriteNumber(FarDialogItem &item, const char *format, FormatArg value) {
+    TextBuffer text = ItemTextBuffer(item);
+    FormatText(text, format, {value});
 }
 
 void WriteDerived(FarDialogItem *items, double jd, const Derived &derived) {
-    SetItemText(items[ItemDateUTC], FormatDate(derived.utc));
-    SetItemText(items[ItemTimeUTC], FormatTime(derived.utc));
-    SetWeekdayText(items[ItemDowUTC], derived.utc);
-    SetItemText(items[ItemDateLoc], FormatDate(derived.local));
-    SetItemText(items[ItemTimeLoc], FormatTime(derived.local));
-    SetWeekdayText(items[ItemDowLoc], derived.local);
-    SetItemText(items[ItemDateJul], FormatDate(derived.julian));
-    SetItemText(items[ItemJD], FormatText("%13.4f", {jd}));
-    SetItemText(items[ItemCarRot], FormatText("%10.4f", {derived.rotation}));
-    SetItemText(items[ItemCMLong], FormatText("%3d", {static_cast<std::int32_t>(derived.longitude)}));
-    SetItemText(items[ItemYear], FormatText("%11.5f", {derived.year}));
+    WriteDate(items[ItemDateUTC], derived.utc);
+    WriteTime(items[ItemTimeUTC], derived.utc);
+    WriteWeekday(items[ItemDowUTC], derived.utc);
+    WriteDate(items[ItemDateLoc], derived.local);
+    WriteTime(items[ItemTimeLoc], derived.local);
+    WriteWeekday(items[ItemDowLoc], derived.local);
+    WriteDate(items[ItemDateJul], derived.julian);
+    WriteNumber(items[ItemJD], "%13.4f", jd);
+    WriteNumber(items[ItemCarRot], "%10.4f", derived.rotation);
+    WriteNumber(items[ItemCMLong], "%3d", static_cast<std::int32_t>(derived.longitude));
+    WriteNumber(items[ItemYear], "%11.5f", derived.year);
     if (derived.sunspot < 0) SetItemText(items[ItemWolf], " NO DATA");
-    else SetItemText(items[ItemWolf], FormatText("%3d", {derived.sunspot}));
+    else WriteNumber(items[ItemWolf], "%3d", derived.sunspot);
 }
 
 // After a failure each derived scale is emptied; the fields that served as
@@ -251,8 +268,9 @@ void TakePresentMoment(const ConverterContext &context) {
 }
 
 void CopyToHostClipboard(const ConverterContext &context) {
-    std::string text = ClipboardText(context.items);
-    if (context.copyToClipboard != nullptr) context.copyToClipboard(text.c_str());
+    char text[ClipboardBufferSize];
+    ClipboardText(context.items, text);
+    if (context.copyToClipboard != nullptr) context.copyToClipboard(text);
 }
 
 void RecalculateItems(const ConverterContext &context, int index) {
@@ -285,11 +303,11 @@ void RecalculateItems(const ConverterContext &context, int index) {
         message = ReadJulianInput(ItemText(items[ItemDateJul]), ItemText(items[ItemTimeUTC]), jd);
         break;
     case ItemJD:
-        if (!ReadReal(ItemText(items[ItemJD]), jd)) message = MessageJDFormat;
+        if (!ReadFieldReal(ItemText(items[ItemJD]), jd)) message = MessageJDFormat;
         break;
     case ItemCarRot: {
         double rotation = 0;
-        if (ReadReal(ItemText(items[ItemCarRot]), rotation)) jd = CarRotToJD(rotation);
+        if (ReadFieldReal(ItemText(items[ItemCarRot]), rotation)) jd = CarRotToJD(rotation);
         else message = MessageCarRotFormat;
         break;
     }
@@ -321,22 +339,12 @@ int CentralMeridianLongitude(double rotation) {
     return static_cast<int>(degrees);
 }
 
-std::string_view ItemText(const FarDialogItem &item) { return {item.Data, strnlen(item.Data, DialogDataSize)}; }
-
-void SetBufferText(char *buffer, std::size_t size, std::string_view text) {
-    if (size == 0) return;
-    std::size_t length = text.size() < size ? text.size() : size - 1;
-    if (length > 0) std::memmove(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
-
-void SetItemText(FarDialogItem &item, std::string_view text) { SetBufferText(item.Data, sizeof item.Data, text); }
-
 void Recalculate(const ConverterContext &context, int index) {
     if (context.items == nullptr) return;
     try {
         RecalculateItems(context, index);
     } catch (...) {
-        // Only running out of memory gets here; the host must never see it.
+        // No step allocates and the weekday is asked only of decoded dates,
+        // so nothing is expected here; the host must never see a failure.
     }
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "platform/SystemTime.h"
@@ -29,21 +28,10 @@ void Recalculate(const ConverterContext &context, int index);
 // passes. CentralMeridianLongitude(1957.9959005919) gives 1.
 int CentralMeridianLongitude(double rotation);
 
-// Appends label to destination without its first '&' (the hotkey mark).
-void StripHotkey(std::string &destination, std::string_view label);
+// The clipboard export's buffer: 511 characters and the terminator.
+constexpr std::size_t ClipboardBufferSize = DialogDataSize;
 
-// Returns the text "&Copy" puts on the clipboard: items 1 to ItemWolf, one
-// line per dialog row, lines joined by CR LF, at most 511 characters.
-std::string ClipboardText(const FarDialogItem *items);
-
-// Returns an item's text, read within its Data field: a Data field that the
-// host left without a terminator ends at its last byte.
-std::string_view ItemText(const FarDialogItem &item);
-
-// Writes text into an item's Data, cut to 511 characters, with its terminator.
-void SetItemText(FarDialogItem &item, std::string_view text);
-
-// Writes text into a buffer of size bytes, cut to size - 1 characters, with
-// its terminator: SetItemText for any fixed text buffer. A size of 0 writes
-// nothing.
-void SetBufferText(char *buffer, std::size_t size, std::string_view text);
+// Writes the text "&Copy" puts on the clipboard into text and returns it:
+// items 1 to ItemWolf, one line per dialog row, lines joined by CR LF, at
+// most 511 characters.
+std::string_view ClipboardText(const FarDialogItem *items, char (&text)[ClipboardBufferSize]);

@@ -4,6 +4,7 @@
 #include "fields/FieldText.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "fields/TextScan.h"
 #include "mCalendar/mCalendar.h"
@@ -17,31 +18,69 @@ namespace {
 
 // Weekday names, Sunday first, as RecordWeekday counts.
 // A row is a three-letter name in the host's single-byte texts.
-const char *const WeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::string_view WeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr int WeekdayCount = sizeof WeekdayNames / sizeof WeekdayNames[0];
 static_assert(WeekdayCount == 7, "one name per day of the week");
 
+constexpr std::size_t DateLength = 11;  // "05.01. 2000"
+constexpr std::size_t TimeLength = 5;   // "07:05"
+
+// Writes value, [0, 99], as two digits.
+void WriteTwoDigits(std::int32_t value, char *out) {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
-// Returns "dd.mm.yyyyy": the day and month as two digits, the year in five
+// Appends "dd.mm.yyyyy": the day and month as two digits, the year in five
 // columns (a blank or "-" and four digits, five digits from 10000 on, or
-// "?    " below -9999). FormatDate(5 January 2000) gives "05.01. 2000".
-// Day and month are read unsigned, the year signed; nothing fails.
-std::string FormatDate(const SYSTEMTIME &record) {
+// "?    " below -9999). FormatDate(out, 5 January 2000) appends
+// "05.01. 2000". Day and month are read unsigned, the year signed; nothing
+// fails.
+void FormatDate(TextBuffer &out, const SYSTEMTIME &record) {
     const std::int32_t day = record.wDay;      // [0, 65535]
     const std::int32_t month = record.wMonth;  // [0, 65535]
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);  // [-32768, 32767]
+    // Every real date: column by column, the text that the formats below give.
+    if (day < 100 && month < 100) {
+        char text[DateLength];
+        WriteTwoDigits(day, text);
+        text[2] = '.';
+        WriteTwoDigits(month, text + 3);
+        text[5] = '.';
+        if (year < -9999) {
+            std::memcpy(text + 6, "?    ", 5);
+        } else {
+            const std::int32_t magnitude = year < 0 ? -year : year;  // [0, 32767]
+            // The fifth column: the sign, or the ten-thousands from 10000 on.
+            text[6] = magnitude >= 10000 ? static_cast<char>('0' + magnitude / 10000) : year < 0 ? '-' : ' ';
+            WriteTwoDigits(magnitude / 100 % 100, text + 7);
+            WriteTwoDigits(magnitude % 100, text + 9);
+        }
+        AppendText(out, {text, DateLength});
+        return;
+    }
     // Years below -9999 need a fifth digit beside the sign: mark them instead.
-    if (year < -9999) return FormatText("%2.2d.%2.2d.?    ", {day, month});
-    return FormatText("%2.2d.%2.2d.%5.4d", {day, month, year});
+    if (year < -9999) FormatText(out, "%2.2d.%2.2d.?    ", {day, month});
+    else FormatText(out, "%2.2d.%2.2d.%5.4d", {day, month, year});
 }
 
-// Returns "hh:mm"; seconds and milliseconds are not shown.
-// FormatTime(07:05:59) gives "07:05".
-std::string FormatTime(const SYSTEMTIME &record) {
-    const std::int32_t hour = record.wHour;
-    const std::int32_t minute = record.wMinute;
-    return FormatText("%2.2d:%2.2d", {hour, minute});
+// Appends "hh:mm"; seconds and milliseconds are not shown.
+// FormatTime(out, 07:05:59) appends "07:05".
+void FormatTime(TextBuffer &out, const SYSTEMTIME &record) {
+    const std::int32_t hour = record.wHour;      // [0, 65535]
+    const std::int32_t minute = record.wMinute;  // [0, 65535]
+    // Every real time: the text that the format below gives.
+    if (hour < 100 && minute < 100) {
+        char text[TimeLength];
+        WriteTwoDigits(hour, text);
+        text[2] = ':';
+        WriteTwoDigits(minute, text + 3);
+        AppendText(out, {text, TimeLength});
+        return;
+    }
+    FormatText(out, "%2.2d:%2.2d", {hour, minute});
 }
 
 // Returns the three-letter proleptic Gregorian weekday of the record's date,
@@ -49,26 +88,26 @@ std::string FormatTime(const SYSTEMTIME &record) {
 // does not change the result but must be valid. Fails with ConversionError
 // on an invalid date or time (month, day within the month, hour, minute,
 // second, milliseconds).
-std::string FormatWeekday(const SYSTEMTIME &record) {
+std::string_view FormatWeekday(const SYSTEMTIME &record) {
     return WeekdayNames[RecordWeekday(record)];  // [0, 6], 0 = Sunday
 }
 
-// Returns text without its leading and trailing characters of code 0 to 32;
+// Returns the part of text without its leading and trailing characters of code 0 to 32;
 // codes 128 and above stay. TrimBlanks(" -44 ") gives "-44".
-std::string TrimBlanks(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
     std::size_t first = 0;
     std::size_t end = text.size();
     while (first < end && IsBlankOrControl(text[first])) ++first;
     while (end > first && IsBlankOrControl(text[end - 1])) --end;
-    return std::string(text.substr(first, end - first));
+    return text.substr(first, end - first);
 }
 
 // Returns at most length characters of text from the 1-based position start.
 // A start below 1 counts as 1; a start past the end or a negative length
 // gives "". SubText("05.01. 2000", 7, 6) gives " 2000".
-std::string SubText(std::string_view text, int start, int length) {
-    if (length <= 0) return std::string();
+std::string_view SubText(std::string_view text, int start, int length) {
+    if (length <= 0) return {};
     const std::size_t first = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
-    if (first >= text.size()) return std::string();
-    return std::string(text.substr(first, static_cast<std::size_t>(length)));
+    if (first >= text.size()) return {};
+    return text.substr(first, static_cast<std::size_t>(length));
 }

@@ -1,20 +1,23 @@
 // The text forms of the dialog's fields and the rules that read them back.
+// The writers append to a TextBuffer over the caller's storage and the
+// readers take views: nothing here allocates.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
+#include "fields/TextBuffer.h"
 #include "platform/SystemTime.h"
 
 // The decimal separator of the user's locale, read once when the module is
 // loaded ('.' when it cannot be read). Printing and reading reals use it.
 extern char DecimalSeparator;
 
-std::string FormatDate(const SYSTEMTIME &record);     // "05.01. 2000"
-std::string FormatTime(const SYSTEMTIME &record);     // "07:05"
-std::string FormatWeekday(const SYSTEMTIME &record);  // "Sat"; ConversionError on an invalid date
+void FormatDate(TextBuffer &out, const SYSTEMTIME &record);  // appends "05.01. 2000"
+void FormatTime(TextBuffer &out, const SYSTEMTIME &record);  // appends "07:05"
+// Returns "Sat", a name in static storage; ConversionError on an invalid date.
+std::string_view FormatWeekday(const SYSTEMTIME &record);
 
 // One argument of FormatText: a 32-bit integer for %d, a real for %f.
 struct FormatArg {
@@ -25,17 +28,19 @@ struct FormatArg {
     double real;
 };
 
-// Returns format with each "%[width][.precision]d|f" replaced by the next
-// argument: FormatText("%13.4f", {2451545.0}) gives " 2451545.0000".
+// Appends format with each "%[width][.precision]d|f" replaced by the next
+// argument: FormatText(out, "%13.4f", {2451545.0}) appends " 2451545.0000".
 // f rounds to 18 significant digits, then half away from zero. Never fails:
 // a missing argument prints nothing, an integer for f prints as a real, a
 // real for d is cut toward zero and saturated, a non-finite f prints only
-// the padding; widths are capped at 511, f precisions at 18 (FormatText.cpp).
-std::string FormatText(const char *format, std::initializer_list<FormatArg> args);
+// the padding; widths are capped at 511, f precisions at 18; what does not
+// fit out is cut (FormatText.cpp).
+void FormatText(TextBuffer &out, const char *format, std::initializer_list<FormatArg> args);
 
 std::int32_t ParseInteger(std::string_view text);  // ConversionError on failure
 // Extended precision; may lie beyond the double range ("1e600"), so callers
 // that keep a double round it and check the range. ConversionError on failure.
 long double ParseReal(std::string_view text);
-std::string TrimBlanks(std::string_view text);
-std::string SubText(std::string_view text, int start, int length);
+// Both return a view into text.
+std::string_view TrimBlanks(std::string_view text);
+std::string_view SubText(std::string_view text, int start, int length);

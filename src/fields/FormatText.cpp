@@ -40,11 +40,6 @@ constexpr std::size_t ConversionBufferSize = 640;
 static_assert(ConversionBufferSize > 1 + MaxCount, "room for d");
 static_assert(ConversionBufferSize > 1 + 309 + 1 + MaxRealPrecision, "room for f");
 
-// FormatText's stack buffer for the whole result; longer results spill
-// into the string.
-constexpr std::size_t LineBufferSize = 1024;
-static_assert(LineBufferSize > MaxCount, "padding fits the buffer");
-
 constexpr std::uint64_t PowersOfTen[] = {
     1ULL,
     10ULL,
@@ -78,6 +73,12 @@ struct DecimalForm {
 
 // high:low = a * b, exactly.
 void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::uint64_t &low) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Wide;
+    const Wide product = static_cast<Wide>(a) * b;
+    high = static_cast<std::uint64_t>(product >> 64);
+    low = static_cast<std::uint64_t>(product);
+#else
     const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
     const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
     const std::uint64_t lowLow = aLow * bLow;
@@ -87,6 +88,7 @@ void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::ui
     const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
     low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
     high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+#endif
 }
 
 // "00" .. "99": two digits per step, in independent chains, for speed.
@@ -109,10 +111,17 @@ void WriteNineDigits(std::uint32_t value, char *out) {
     WriteFourDigits(rest % 10000u, out + 5);
 }
 
-// The decimal form of 1 <= magnitude < 10^18 in integer arithmetic.
-// magnitude = integer + fraction / 2^shift exactly; the 18 digits are the
-// integer's E digits followed by 18 - E digits of the fraction, rounded.
-DecimalForm RoundFromOneUp(double magnitude) {
+// The 18 significant digits of 1 <= magnitude < 10^18 as one integer,
+// [10^17, 10^18), and E: magnitude rounds to digits * 10^(E - 18).
+struct ScaledForm {
+    std::uint64_t digits;
+    int exponent;  // [1, 18]
+};
+
+// The scaled form in integer arithmetic. magnitude = integer + fraction /
+// 2^shift exactly; the 18 digits are the integer's E digits followed by
+// 18 - E digits of the fraction, rounded.
+ScaledForm ScaleFromOneUp(double magnitude) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;  // [-52, 7]
     const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
@@ -145,15 +154,80 @@ DecimalForm RoundFromOneUp(double magnitude) {
         if (remainder > half || (remainder == half && (scaled & 1) != 0)) ++scaled;
     }
 
-    DecimalForm form{};
-    form.exponent = integerDigits;
+    ScaledForm form{scaled, integerDigits};
     if (scaled == PowersOfTen[SignificantDigits]) {  // rounded up through all nines
-        scaled = PowersOfTen[SignificantDigits - 1];
+        form.digits = PowersOfTen[SignificantDigits - 1];
         ++form.exponent;
     }
-    WriteNineDigits(static_cast<std::uint32_t>(scaled / 1000000000u), form.digits);
-    WriteNineDigits(static_cast<std::uint32_t>(scaled % 1000000000u), form.digits + 9);
     return form;
+}
+
+// The decimal form of 1 <= magnitude < 10^18, as digits.
+DecimalForm RoundFromOneUp(double magnitude) {
+    const ScaledForm scaled = ScaleFromOneUp(magnitude);
+    DecimalForm form{};
+    form.exponent = scaled.exponent;
+    WriteNineDigits(static_cast<std::uint32_t>(scaled.digits / 1000000000u), form.digits);
+    WriteNineDigits(static_cast<std::uint32_t>(scaled.digits % 1000000000u), form.digits + 9);
+    return form;
+}
+
+// Conversion f of a value from 1 up to 10^18 whose precision cuts into its
+// 18 digits: the text as one integer and its layout.
+struct FixedForm {
+    bool negative;
+    std::uint64_t shown;  // the value times 10^precision, [1, 10^17]
+    int integerDigits;    // [1, 18]
+    int precision;        // [0, 17]
+    std::size_t length;   // of the whole text, sign and separator included
+};
+
+// Returns true and fills form when conversion f of value takes the integer
+// path: 1 <= |value| < 10^18 and the precision cuts into the 18 digits.
+// The digits are then divided by the power of ten that they lose, half away
+// from zero. Returns false for every other value.
+bool FixedFromOneUp(double value, int precision, FixedForm &form) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1.0 && magnitude < 1e18)) return false;  // NaN too
+    const ScaledForm scaled = ScaleFromOneUp(magnitude);
+    const int kept = scaled.exponent + precision;  // [1, 36]
+    if (kept >= SignificantDigits) return false;
+    const int dropped = SignificantDigits - kept;  // [1, 17]
+    // [10^(kept - 1), 10^kept]: a carry through nines gives 10^kept, one
+    // integer digit more.
+    std::uint64_t shown = scaled.digits / PowersOfTen[dropped];
+    if (scaled.digits % PowersOfTen[dropped] >= 5 * PowersOfTen[dropped - 1]) ++shown;
+
+    form.negative = std::signbit(value);
+    form.shown = shown;
+    form.integerDigits = shown == PowersOfTen[kept] ? scaled.exponent + 1 : scaled.exponent;
+    form.precision = precision;
+    form.length = (form.negative ? 1u : 0u) + static_cast<std::size_t>(form.integerDigits) +
+                  (precision > 0 ? 1u + static_cast<std::size_t>(precision) : 0u);
+    return true;
+}
+
+// Writes the form.length characters of form's text at out.
+void WriteFixed(const FixedForm &form, char *out) {
+    // The digits of shown, 20 with leading zeros, in five independent groups
+    // of four; the last integerDigits + precision of them are the text's.
+    char digits[20];
+    const std::uint64_t high = form.shown / 100000000u;           // [0, 10^9]
+    const auto low = static_cast<std::uint32_t>(form.shown % 100000000u);
+    const auto top = static_cast<std::uint32_t>(high / 100000000u);  // [0, 10]
+    const auto middle = static_cast<std::uint32_t>(high % 100000000u);
+    WriteFourDigits(top, digits);
+    WriteFourDigits(middle / 10000u, digits + 4);
+    WriteFourDigits(middle % 10000u, digits + 8);
+    WriteFourDigits(low / 10000u, digits + 12);
+    WriteFourDigits(low % 10000u, digits + 16);
+    const char *digit = digits + sizeof digits - form.integerDigits - form.precision;
+    if (form.negative) *out++ = '-';
+    for (int i = 0; i < form.integerDigits; ++i) *out++ = *digit++;
+    if (form.precision > 0) {
+        *out++ = DecimalSeparator;
+        for (int i = 0; i < form.precision; ++i) *out++ = *digit++;
+    }
 }
 
 // The scientific text "d.ddddddddddddddddde-XX": a digit, the point, 17
@@ -232,6 +306,13 @@ std::size_t WriteReal(double value, int precision, char *out) {
     if (!std::isfinite(value)) return 0;
     bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
+
+    // The dialog's values: in integers only.
+    FixedForm fixed{};
+    if (FixedFromOneUp(value, precision, fixed)) {
+        WriteFixed(fixed, out);
+        return fixed.length;
+    }
 
     // Round the magnitude to 18 significant digits.
     DecimalForm form{};
@@ -326,10 +407,11 @@ double RealOf(const FormatArg &argument) {
 
 }  // namespace
 
-// Returns format with each specifier "%[width][.precision]d" or
+// Appends format with each specifier "%[width][.precision]d" or
 // "%[width][.precision]f" replaced by the text of the next argument, right
-// aligned in at least width columns (never cut). FormatText("%13.4f",
-// {2451544.53125}) gives " 2451544.5313"; FormatText("%5.4d", {-44}) "-0044".
+// aligned in at least width columns (never cut but by out's capacity).
+// FormatText(out, "%13.4f", {2451544.53125}) appends " 2451544.5313";
+// FormatText(out, "%5.4d", {-44}) "-0044".
 //
 // Never fails and never reads past format's terminating zero:
 // - a "%" that does not start a whole specifier is copied as it stands;
@@ -340,42 +422,17 @@ double RealOf(const FormatArg &argument) {
 // - widths and d precisions count at most 511; f precisions at most 18;
 //   f without a precision has 6 decimals, "%.0f" writes no separator;
 // - f of an infinity or NaN writes nothing but the padding; f of 10^18 and
-//   above writes all integer digits (its 18 significant digits, then zeros).
-std::string FormatText(const char *format, std::initializer_list<FormatArg> args) {
-    // The text is gathered on the stack and moved to the string in one piece
-    // (the dialog's texts fit its inline buffer: no allocation at all).
-    std::string result;
-    char line[LineBufferSize];
-    std::size_t used = 0;
-    const auto emit = [&](const char *piece, std::size_t length) {
-        if (used + length > sizeof line) {
-            result.append(line, used);
-            used = 0;
-        }
-        if (length > sizeof line) {
-            result.append(piece, length);
-        } else {
-            std::memcpy(line + used, piece, length);
-            used += length;
-        }
-    };
-    const auto emitBlanks = [&](std::size_t count) {
-        if (used + count > sizeof line) {
-            result.append(line, used);
-            used = 0;
-        }
-        std::memset(line + used, ' ', count);  // count <= MaxCount < sizeof line
-        used += count;
-    };
-
-    if (format == nullptr) return result;
+//   above writes all integer digits (its 18 significant digits, then zeros);
+// - what does not fit out is left out, and out.cut tells.
+void FormatText(TextBuffer &out, const char *format, std::initializer_list<FormatArg> args) {
+    if (format == nullptr) return;
     const FormatArg *nextArgument = args.begin();
     const char *cursor = format;
     while (*cursor != '\0') {
         // Copy the plain text up to the next "%".
         const char *plain = cursor;
         while (*cursor != '\0' && *cursor != '%') ++cursor;
-        if (cursor != plain) emit(plain, static_cast<std::size_t>(cursor - plain));
+        if (cursor != plain) AppendText(out, {plain, static_cast<std::size_t>(cursor - plain)});
         if (*cursor == '\0') break;
 
         // Read the specifier: width, "." and precision, conversion letter.
@@ -389,7 +446,7 @@ std::string FormatText(const char *format, std::initializer_list<FormatArg> args
         }
         const char conversion = *specifier;
         if (conversion != 'd' && conversion != 'f') {
-            emit(cursor, 1);  // not a specifier: the "%" is plain text
+            AppendText(out, {cursor, 1});  // not a specifier: the "%" is plain text
             ++cursor;
             continue;
         }
@@ -404,13 +461,25 @@ std::string FormatText(const char *format, std::initializer_list<FormatArg> args
         } else {
             if (precision < 0) precision = DefaultRealPrecision;
             if (precision > MaxRealPrecision) precision = MaxRealPrecision;
+            // The dialog's values go straight into out when the text fits.
+            FixedForm fixed{};
+            if (FixedFromOneUp(RealOf(argument), precision, fixed)) {
+                const std::size_t padding = width > 0 && fixed.length < static_cast<std::size_t>(width)
+                                                ? static_cast<std::size_t>(width) - fixed.length
+                                                : 0;
+                if (out.length + padding + fixed.length < out.capacity) {
+                    char *at = out.data + out.length;
+                    for (std::size_t i = 0; i < padding; ++i) *at++ = ' ';
+                    WriteFixed(fixed, at);
+                    out.length += padding + fixed.length;
+                    out.data[out.length] = '\0';
+                    continue;
+                }
+            }
             length = WriteReal(RealOf(argument), precision, text);
         }
         if (width > 0 && length < static_cast<std::size_t>(width))
-            emitBlanks(static_cast<std::size_t>(width) - length);
-        emit(text, length);
+            AppendRepeated(out, ' ', static_cast<std::size_t>(width) - length);
+        AppendText(out, {text, length});
     }
-    if (result.empty()) return std::string(line, used);
-    result.append(line, used);
-    return result;
 }

@@ -48,8 +48,10 @@ void CaptureNow() {
     } catch (const ConversionError &) {
         return;
     }
-    SetBufferText(SavedLocalDate, sizeof SavedLocalDate, FormatDate(moment));
-    SetBufferText(SavedLocalTime, sizeof SavedLocalTime, FormatTime(moment));
+    TextBuffer date = TextOver(SavedLocalDate);
+    FormatDate(date, moment);
+    TextBuffer time = TextOver(SavedLocalTime);
+    FormatTime(time, moment);
 }
 
 namespace {

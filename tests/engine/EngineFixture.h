@@ -12,6 +12,7 @@
 
 #include "DecimalSeparatorFixture.h"
 #include "FailingCalendar.h"
+#include "engine/ItemText.h"
 #include "engine/Recalculate.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"

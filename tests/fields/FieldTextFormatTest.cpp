@@ -11,10 +11,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "TestSupport.h"
+#include "fields/FieldTextStrings.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -44,7 +46,7 @@ TEST(FormatDate, FiveYearColumns) {
         {-32768, 2, 29, "29.02.?    "},
     };
     for (const Case &c : cases) {
-        const std::string got = FormatDate(Record(c.year, c.month, c.day));
+        const std::string got = DateText(Record(c.year, c.month, c.day));
         EXPECT_EQ(got, c.want) << "year " << c.year;
         EXPECT_EQ(got.size(), 11u) << "year " << c.year;
     }
@@ -52,12 +54,12 @@ TEST(FormatDate, FiveYearColumns) {
 
 TEST(FormatDate, EveryYearIsElevenCharacters) {
     for (int year = -32768; year <= 32767; ++year)
-        ASSERT_EQ(FormatDate(Record(year, 7, 9)).size(), 11u) << year;
+        ASSERT_EQ(DateText(Record(year, 7, 9)).size(), 11u) << year;
 }
 
 TEST(FormatDate, FieldsOutOfRangeStillPrint) {
     // Day and month are unsigned: a record with garbage makes a longer text.
-    EXPECT_EQ(FormatDate(Record(2000, 65535, 0)), "00.65535. 2000");
+    EXPECT_EQ(DateText(Record(2000, 65535, 0)), "00.65535. 2000");
 }
 
 TEST(FormatTime, HoursAndMinutesOnly) {
@@ -69,7 +71,7 @@ TEST(FormatTime, HoursAndMinutesOnly) {
         {7, 5, 0, "07:05"}, {0, 0, 0, "00:00"}, {23, 59, 59, "23:59"}, {12, 30, 45, "12:30"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormatTime(Record(2000, 1, 1, c.hour, c.minute, c.second, 999)), c.want);
+        EXPECT_EQ(TimeText(Record(2000, 1, 1, c.hour, c.minute, c.second, 999)), c.want);
 }
 
 // ---- FormatWeekday --------------------------------------------------------
@@ -112,7 +114,7 @@ TEST(FormatWeekday, ExtremeYearsMatchTheirCycleTwins) {
 TEST(FormatWeekday, ConsecutiveNewYearsOverTheWholeRange) {
     // Each 1 January falls 365 or 366 days after the one before.
     const char *const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    auto indexOf = [&](const std::string &name) {
+    auto indexOf = [&](std::string_view name) {
         for (int i = 0; i < 7; ++i)
             if (name == names[i]) return i;
         return -1;
@@ -178,17 +180,17 @@ TEST(FormatText, IntegerConversion) {
         {"%12.11d", -5, "-00000000005"},
         {"[%4d]", 42, "[  42]"},
     };
-    for (const Case &c : cases) EXPECT_EQ(FormatText(c.format, {c.value}), c.want) << c.format << " " << c.value;
+    for (const Case &c : cases) EXPECT_EQ(Formatted(c.format, {c.value}), c.want) << c.format << " " << c.value;
 }
 
 TEST_F(FormatDecimalPoint, SeveralSpecifiersAndPlainText) {
     DecimalSeparator = '.';
-    EXPECT_EQ(FormatText("%2.2d.%2.2d.%5.4d", {5, 1, 2000}), "05.01. 2000");
-    EXPECT_EQ(FormatText("%2.2d.%2.2d.?    ", {5, 1}), "05.01.?    ");
-    EXPECT_EQ(FormatText("%2.2d:%2.2d", {7, 5}), "07:05");
-    EXPECT_EQ(FormatText("L=%10.4f R=%3d", {359.5, 7}), "L=  359.5000 R=  7");
-    EXPECT_EQ(FormatText("no specifier", {}), "no specifier");
-    EXPECT_EQ(FormatText("", {1}), "");
+    EXPECT_EQ(Formatted("%2.2d.%2.2d.%5.4d", {5, 1, 2000}), "05.01. 2000");
+    EXPECT_EQ(Formatted("%2.2d.%2.2d.?    ", {5, 1}), "05.01.?    ");
+    EXPECT_EQ(Formatted("%2.2d:%2.2d", {7, 5}), "07:05");
+    EXPECT_EQ(Formatted("L=%10.4f R=%3d", {359.5, 7}), "L=  359.5000 R=  7");
+    EXPECT_EQ(Formatted("no specifier", {}), "no specifier");
+    EXPECT_EQ(Formatted("", {1}), "");
 }
 
 // ---- FormatText: conversion f --------------------------------------------
@@ -253,27 +255,27 @@ const RealCase RealCases[] = {
 TEST_F(FormatDecimalPoint, RealConversion) {
     DecimalSeparator = '.';
     for (const RealCase &c : RealCases)
-        EXPECT_EQ(FormatText(c.format, {c.value}), c.want) << c.format << " " << c.value;
+        EXPECT_EQ(Formatted(c.format, {c.value}), c.want) << c.format << " " << c.value;
 }
 
 TEST_F(FormatDecimalComma, RealConversionWritesTheSeparator) {
     DecimalSeparator = ',';
-    EXPECT_EQ(FormatText("%13.4f", {2451544.53125}), " 2451544,5313");
-    EXPECT_EQ(FormatText("%11.5f", {-0.000004}), "    0,00000");
-    EXPECT_EQ(FormatText("%2.2d.%2.2d", {5, 1}), "05.01");  // plain "." stays
+    EXPECT_EQ(Formatted("%13.4f", {2451544.53125}), " 2451544,5313");
+    EXPECT_EQ(Formatted("%11.5f", {-0.000004}), "    0,00000");
+    EXPECT_EQ(Formatted("%2.2d.%2.2d", {5, 1}), "05.01");  // plain "." stays
     for (const RealCase &c : RealCases) {
         std::string want = c.want;
         for (char &ch : want)
             if (ch == '.') ch = ',';
-        EXPECT_EQ(FormatText(c.format, {c.value}), want) << c.format << " " << c.value;
+        EXPECT_EQ(Formatted(c.format, {c.value}), want) << c.format << " " << c.value;
     }
 }
 
 TEST_F(FormatDecimalPoint, LargestDoublePrintsAllIntegerDigits) {
     DecimalSeparator = '.';
-    const std::string got = FormatText("%13.2f", {std::numeric_limits<double>::max()});
+    const std::string got = Formatted("%13.2f", {std::numeric_limits<double>::max()});
     EXPECT_EQ(got, "179769313486231571" + std::string(291, '0') + ".00");
-    EXPECT_EQ(FormatText("%.0f", {-std::numeric_limits<double>::max()}),
+    EXPECT_EQ(Formatted("%.0f", {-std::numeric_limits<double>::max()}),
               "-179769313486231571" + std::string(291, '0'));
 }
 
@@ -281,8 +283,8 @@ TEST(FormatText, NonFiniteValuesPrintOnlyThePadding) {
     const double values[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
     for (double value : values) {
-        EXPECT_EQ(FormatText("%13.4f", {value}), std::string(13, ' ')) << value;
-        EXPECT_EQ(FormatText("<%f>", {value}), "<>") << value;
+        EXPECT_EQ(Formatted("%13.4f", {value}), std::string(13, ' ')) << value;
+        EXPECT_EQ(Formatted("<%f>", {value}), "<>") << value;
     }
 }
 
@@ -308,7 +310,7 @@ TEST_F(FormatDecimalPoint, MissingAndMismatchedArguments) {
         {"%d", {nan}, "0"},
         {"%5.4d", {-44.75}, "-0044"},
     };
-    for (const Case &c : cases) EXPECT_EQ(FormatText(c.format, c.args), c.want) << c.format;
+    for (const Case &c : cases) EXPECT_EQ(Formatted(c.format, c.args), c.want) << c.format;
 }
 
 TEST(FormatText, IncompleteSpecifiersAreCopied) {
@@ -321,18 +323,18 @@ TEST(FormatText, IncompleteSpecifiersAreCopied) {
         {"%5", "%5"},      {"%5.", "%5."},   {"%-3d", "%-3d"}, {"%5.2", "%5.2"},
         {"%5.2s", "%5.2s"}, {"%%d", "%7"},
     };
-    for (const Case &c : cases) EXPECT_EQ(FormatText(c.format, {7}), c.want) << c.format;
-    EXPECT_EQ(FormatText(nullptr, {7}), "");
+    for (const Case &c : cases) EXPECT_EQ(Formatted(c.format, {7}), c.want) << c.format;
+    EXPECT_EQ(Formatted(nullptr, {7}), "");
 }
 
 TEST_F(FormatDecimalPoint, HugeWidthsAndPrecisionsAreCapped) {
-    EXPECT_EQ(FormatText("%600d", {1}).size(), 511u);
-    EXPECT_EQ(FormatText("%99999999999999999999999999d", {1}).size(), 511u);
-    EXPECT_EQ(FormatText("%.600d", {1}), std::string(510, '0') + "1");
-    EXPECT_EQ(FormatText("%.600d", {-1}), "-" + std::string(510, '0') + "1");
+    EXPECT_EQ(Formatted("%600d", {1}).size(), 511u);
+    EXPECT_EQ(Formatted("%99999999999999999999999999d", {1}).size(), 511u);
+    EXPECT_EQ(Formatted("%.600d", {1}), std::string(510, '0') + "1");
+    EXPECT_EQ(Formatted("%.600d", {-1}), "-" + std::string(510, '0') + "1");
     DecimalSeparator = '.';
-    EXPECT_EQ(FormatText("%.99999999999f", {1.0}), "1." + std::string(18, '0'));
-    EXPECT_EQ(FormatText("%4000.4000f", {1.0}), std::string(511 - 20, ' ') + "1." + std::string(18, '0'));
+    EXPECT_EQ(Formatted("%.99999999999f", {1.0}), "1." + std::string(18, '0'));
+    EXPECT_EQ(Formatted("%4000.4000f", {1.0}), std::string(511 - 20, ' ') + "1." + std::string(18, '0'));
 }
 
 // Any value, width and precision gives digits, a sign, blanks and the
@@ -345,7 +347,7 @@ TEST(FormatText, OutputIsAlwaysBoundedAndClean) {
         const int precision = static_cast<int>(random() % 25);
         char format[32];
         std::snprintf(format, sizeof format, "%%%d.%df", width, precision);
-        const std::string got = FormatText(format, {value});
+        const std::string got = Formatted(format, {value});
         const std::size_t needed = 1 + 309 + 1 + 18;
         ASSERT_LE(got.size(), std::max<std::size_t>(static_cast<std::size_t>(width), needed)) << format << value;
         ASSERT_GE(got.size(), static_cast<std::size_t>(width));
@@ -411,7 +413,7 @@ TEST_F(FormatDecimalPoint, AgreesWithAnIndependentReference) {
     auto check = [](double value, int precision) {
         char format[32];
         std::snprintf(format, sizeof format, "%%13.%df", precision);
-        const std::string got = FormatText(format, {value});
+        const std::string got = Formatted(format, {value});
         const std::string want = ReferenceReal(value, 13, precision);
         EXPECT_EQ(got, want) << format << " of " << std::hexfloat << value;
         return got == want;

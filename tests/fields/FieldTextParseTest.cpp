@@ -13,6 +13,7 @@
 
 #include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
+#include "fields/FieldTextStrings.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -258,7 +259,7 @@ TEST_F(ParseWithComma, ReadsWhatFormatTextWrites) {
     DecimalSeparator = ',';
     const double values[] = {2451545.0, 2451544.5313, -0.0156, 1975.25, 359.9999, -44.25};
     for (double value : values) {
-        const std::string text = FormatText("%13.4f", {value});
+        const std::string text = Formatted("%13.4f", {value});
         EXPECT_EQ(static_cast<double>(ParseReal(text)), value) << text;
     }
 }

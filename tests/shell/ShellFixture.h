@@ -8,6 +8,7 @@
 
 #include "DecimalSeparatorFixture.h"
 #include "TestSupport.h"
+#include "engine/ItemText.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 #include "platform/Platform.h"
