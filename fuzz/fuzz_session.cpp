@@ -140,6 +140,7 @@ void ResetModule() {
     std::memset(SavedLocalTime, 0, sizeof SavedLocalTime);
     UtcOffsetDays = 0;
     SunspotTable.count = 0;
+    IndexSunspotRecords(SunspotTable);
 }
 
 }  // namespace

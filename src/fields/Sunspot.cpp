@@ -249,6 +249,51 @@ void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *sou
         if (!ReadRecord(stream, record)) break;
         table.slots[table.count++] = record;
     }
+    IndexSunspotRecords(table);
+}
+
+// A table by year when the years span at most SunspotSpanLimit, filled in
+// file order so that a later record of a year overwrites an earlier one.
+// Otherwise the records are sorted by year and then by file position, and
+// the last of each year is kept. Either way O(records + span), or
+// O(records log records) for a wide span; nothing is allocated.
+void IndexSunspotRecords(SunspotRecords &table) {
+    SunspotYearIndex &index = table.index;
+    const int count = std::clamp(table.count, 0, SunspotSlots);
+    index.span = 0;
+    index.sortedCount = 0;
+    if (count == 0) return;
+
+    // The span of years held, in 64 bits: any two 32-bit years.
+    std::int32_t lowest = table.slots[0].year;
+    std::int32_t highest = lowest;
+    for (int i = 1; i < count; ++i) {
+        lowest = std::min(lowest, table.slots[i].year);
+        highest = std::max(highest, table.slots[i].year);
+    }
+    const std::int64_t span = std::int64_t{highest} - lowest + 1;  // [1, 2^32]
+
+    if (span <= SunspotSpanLimit) {
+        index.firstYear = lowest;
+        index.span = static_cast<int>(span);
+        std::fill(index.byYear, index.byYear + index.span, -1);
+        for (int i = 0; i < count; ++i) index.byYear[table.slots[i].year - lowest] = table.slots[i].value;
+        return;
+    }
+
+    // Sorted by year, ties by slot: the slot rides in value until the end.
+    SunspotRecord *const sorted = index.sorted;
+    for (int i = 0; i < count; ++i) sorted[i] = {table.slots[i].year, i};
+    std::sort(sorted, sorted + count, [](const SunspotRecord &a, const SunspotRecord &b) {
+        return a.year != b.year ? a.year < b.year : a.value < b.value;
+    });
+    // The last record of each year, its value taken from its slot.
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i + 1 < count && sorted[i + 1].year == sorted[i].year) continue;
+        sorted[kept++] = {sorted[i].year, table.slots[sorted[i].value].value};
+    }
+    index.sortedCount = kept;
 }
 
 // The host must never see a failure, so nothing escapes. The path's text is
@@ -259,6 +304,7 @@ void ReadSunspotRecords(SunspotRecords &table, SunspotByteSource read, void *sou
 std::string LoadSunspotTable(const char *modulePath) noexcept {
     // An empty table first: a file that cannot be read leaves it so.
     SunspotTable.count = 0;
+    IndexSunspotRecords(SunspotTable);
     std::string path;
     PlatformFile *file = nullptr;
     try {
@@ -271,15 +317,16 @@ std::string LoadSunspotTable(const char *modulePath) noexcept {
     return path;
 }
 
-// The last record of a year wins: the one pass runs from the last record
-// back and stops at the first of that year, which is what a forward pass
-// keeping the last match finds.
 std::int32_t LookupSunspot(std::int32_t year) {
-    const SunspotRecord *first = SunspotTable.slots;
-    const SunspotRecord *record = first + std::clamp(SunspotTable.count, 0, SunspotSlots);
-    while (record != first) {
-        --record;
-        if (record->year == year) return record->value;
+    const SunspotYearIndex &index = SunspotTable.index;
+    if (index.span > 0) {
+        const std::int64_t offset = std::int64_t{year} - index.firstYear;
+        return offset >= 0 && offset < index.span ? index.byYear[offset] : -1;
     }
-    return -1;
+    // The first year not below the one sought.
+    const SunspotRecord *first = index.sorted;
+    const SunspotRecord *end = first + std::clamp(index.sortedCount, 0, SunspotSlots);
+    const SunspotRecord *found = std::lower_bound(
+        first, end, year, [](const SunspotRecord &record, std::int32_t sought) { return record.year < sought; });
+    return found != end && found->year == year ? found->value : -1;
 }

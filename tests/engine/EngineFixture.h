@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         FailingCalendar = {};
         SunspotTable.count = 0;
+        IndexSunspotRecords(SunspotTable);
         FixtureNowDate = "05.01. 2000";
         FixtureNowTime = "07:05";
         FixtureCaptureCount = 0;

@@ -396,6 +396,7 @@ TEST_F(ConverterTest, SunspotNumberOfTheUtcYear) {
     SunspotTable.slots[1] = {1999, -1};
     SunspotTable.slots[2] = {-1, 77};
     SunspotTable.slots[3] = {5, 0};
+    IndexSunspotRecords(SunspotTable);
     struct Case {
         const char *date, *wolf;
     };

@@ -76,6 +76,7 @@ protected:
         rmdir(data.c_str());
         rmdir(folder.c_str());
         SunspotTable.count = 0;
+        IndexSunspotRecords(SunspotTable);
     }
 
     void Write(const std::string &text) {
@@ -173,6 +174,7 @@ TEST(ShippedSunspotFileTest, LoadsEveryYearFrom1700To2012) {
     EXPECT_EQ(LookupSunspot(1699), -1);
     EXPECT_EQ(LookupSunspot(2013), -1);
     SunspotTable.count = 0;
+    IndexSunspotRecords(SunspotTable);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <random>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -172,7 +176,10 @@ TEST(SunspotTextTest, PointWhateverTheLocale) {
 class SunspotLookupTest : public ::testing::Test {
 protected:
     void Load(const std::string &text) { ParseSunspotText(SunspotTable, text.data(), text.size()); }
-    void TearDown() override { SunspotTable.count = 0; }
+    void TearDown() override {
+        SunspotTable.count = 0;
+        IndexSunspotRecords(SunspotTable);
+    }
 };
 
 TEST_F(SunspotLookupTest, LastRecordOfAYearWins) {
@@ -213,19 +220,66 @@ TEST_F(SunspotLookupTest, AscendingAndShuffledTablesAgree) {
     EXPECT_EQ(LookupSunspot(-2999), -1);
 }
 
-// The lookup trusts nothing the reader noted about the order: records
-// changed or added after loading are found as they stand, the last record
-// of a year still winning.
+// The index against one pass over the records that keeps the last match
+// (here a map filled in file order), on random tables whose years span a
+// few years, just within and just beyond the table by year, and the whole
+// 32-bit range; the records themselves stay as they were read.
+TEST_F(SunspotLookupTest, IndexAnswersAsOnePassOverTheRecords) {
+    std::mt19937_64 random(3000);
+    const std::int64_t spans[] = {1, 7, SunspotSpanLimit - 1, SunspotSpanLimit, SunspotSpanLimit + 1, 100000,
+                                  std::int64_t{1} << 32};
+    for (int round = 0; round < 140; ++round) {
+        const std::int64_t span = spans[round % std::size(spans)];
+        const std::int64_t lowest = span == (std::int64_t{1} << 32) ? INT32_MIN : -2000 + static_cast<std::int64_t>(random() % 5000);
+        const int count = round % 10 == 0 ? SunspotSlots : static_cast<int>(random() % SunspotSlots);
+        SunspotTable.count = count;
+        std::map<std::int32_t, std::int32_t> last;
+        for (int i = 0; i < count; ++i) {
+            // Both ends of the span present in most rounds, so that it is the span asked for.
+            std::int64_t year = lowest + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(span));
+            if (i == 0) year = lowest;
+            if (i == 1) year = lowest + span - 1;
+            const auto value = static_cast<std::int32_t>(random() % 400) - 1;  // -1 included
+            SunspotTable.slots[i] = {static_cast<std::int32_t>(year), value};
+            last[static_cast<std::int32_t>(year)] = value;
+        }
+        static SunspotRecord before[SunspotSlots];
+        std::copy(SunspotTable.slots, SunspotTable.slots + count, before);
+        IndexSunspotRecords(SunspotTable);
+        ASSERT_EQ(SunspotTable.count, count);
+        ASSERT_TRUE(std::equal(before, before + count, SunspotTable.slots, [](const auto &a, const auto &b) {
+            return a.year == b.year && a.value == b.value;
+        }));
+        const auto want = [&](std::int64_t year) {
+            if (year < INT32_MIN || year > INT32_MAX) return -2;  // not asked
+            const auto found = last.find(static_cast<std::int32_t>(year));
+            return found == last.end() ? -1 : found->second;
+        };
+        std::vector<std::int64_t> asked = {INT32_MIN, INT32_MAX, -1, 0, lowest - 1, lowest + span};
+        for (int i = 0; i < count; ++i) asked.insert(asked.end(), {SunspotTable.slots[i].year - 1LL, SunspotTable.slots[i].year + 0LL});
+        for (std::int64_t year : asked) {
+            if (want(year) == -2) continue;
+            ASSERT_EQ(LookupSunspot(static_cast<std::int32_t>(year)), want(year))
+                << "year " << year << ", " << count << " records over " << span << " years";
+        }
+    }
+}
+
+// The index is built from the records as they stand: records changed or
+// added by hand are found once it is built again, the last record of a
+// year still winning.
 TEST_F(SunspotLookupTest, RecordsChangedAfterLoadingAreFound) {
     Load("1700 5\r\n1701 11\r\n1702 16\r\n1703 23\r\n");
     SunspotTable.slots[SunspotTable.count++] = {1701, 99};  // a later record of 1701
     SunspotTable.slots[0] = {1750, 7};                      // out of order now
+    IndexSunspotRecords(SunspotTable);
     EXPECT_EQ(LookupSunspot(1701), 99);
     EXPECT_EQ(LookupSunspot(1750), 7);
     EXPECT_EQ(LookupSunspot(1700), -1);
     EXPECT_EQ(LookupSunspot(1703), 23);
     // Slots beyond the count are never looked at.
     SunspotTable.slots[SunspotTable.count] = {1800, 1};
+    IndexSunspotRecords(SunspotTable);
     EXPECT_EQ(LookupSunspot(1800), -1);
 }
 

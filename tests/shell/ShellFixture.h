@@ -41,6 +41,7 @@ protected:
         std::memset(SavedLocalTime, 0, sizeof SavedLocalTime);
         UtcOffsetDays = 0;
         SunspotTable.count = 0;
+        IndexSunspotRecords(SunspotTable);
         FixedUtcReading = Record(2000, 1, 5, 4, 5, 0, 0);
         FixedLocalReading = Record(2000, 1, 5, 7, 5, 0, 3);
         ClockCalls.clear();
@@ -52,6 +53,7 @@ protected:
         TestUtcClock = nullptr;
         TestLocalClock = nullptr;
         SunspotTable.count = 0;
+        IndexSunspotRecords(SunspotTable);
     }
 
     static std::string Text(int index) { return std::string(ItemText(ConverterItems[index])); }
