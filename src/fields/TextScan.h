@@ -3,6 +3,7 @@
 // reader (Sunspot.cpp). Internal to the fields layer.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 // ---- Characters ------------------------------------------------------------
@@ -69,17 +70,36 @@ bool ScanDecimal(const char *cursor, const char *const end, const DecimalSyntax 
         if (++cursor == end) return false;
     }
 
-    // Digits, optionally the separator and more digits.
+    // Digits, optionally the separator and more digits. They accumulate in
+    // an integer while every sum is one that Real holds exactly, and in Real
+    // from there on: the same sums as in Real all the way, only faster.
+    constexpr int RealDigits = std::numeric_limits<Real>::digits;
+    constexpr std::uint64_t ExactLimit =
+        RealDigits >= 64 ? (UINT64_MAX - 9) / 10 : ((std::uint64_t{1} << RealDigits) - 9) / 10;
+    std::uint64_t exact = 0;  // [0, 10 * ExactLimit + 9]
+    bool inReal = false;
+    const auto addDigit = [&](char digit) {
+        if (!inReal) {
+            if (exact <= ExactLimit) {
+                exact = exact * 10 + static_cast<std::uint64_t>(digit - '0');
+                return;
+            }
+            scanned.mantissa = static_cast<Real>(exact);
+            inReal = true;
+        }
+        scanned.mantissa = scanned.mantissa * 10 + (digit - '0');
+    };
     const char *const mantissaStart = cursor;
-    while (cursor < end && IsDecimalDigit(*cursor)) scanned.mantissa = scanned.mantissa * 10 + (*cursor++ - '0');
+    while (cursor < end && IsDecimalDigit(*cursor)) addDigit(*cursor++);
     if (cursor < end && *cursor == syntax.separator) {
         ++cursor;
         while (cursor < end && IsDecimalDigit(*cursor)) {
-            scanned.mantissa = scanned.mantissa * 10 + (*cursor++ - '0');
+            addDigit(*cursor++);
             ++scanned.fractionDigits;
         }
     }
     if (syntax.mantissaRequired && cursor == mantissaStart) return false;
+    if (!inReal) scanned.mantissa = static_cast<Real>(exact);
 
     // Optional exponent, its magnitude read up to the limit.
     if (cursor < end && (*cursor == 'e' || *cursor == 'E')) {
