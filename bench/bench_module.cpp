@@ -1,5 +1,8 @@
-// The module's own paths: one recalculation from a typed Julian Day, and
-// the whole startup with a full sunspot file.
+// The module's own paths: a recalculation from a typed Julian Day or
+// Julian-calendar date, the same split into its reading, calendar and text
+// parts, the clipboard export, the building of the items for an opening,
+// and the whole startup with a full sunspot file. Each path also reports
+// its allocations per run ("allocs"): the dialog's paths make none.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,53 +12,183 @@
 #include <cstring>
 #include <string>
 
+#include "CountingNew.h"
+#include "engine/ItemText.h"
+#include "fields/FieldText.h"
 #include "fields/Sunspot.h"
+#include "mCalendar/mCalendar.h"
 #include "shell/ModuleState.h"
 
 namespace {
 
-// Every field derived and written: the dialog's commonest path.
-void BM_RecalculateJulianDay(benchmark::State &state) {
-    LoadSunspotTable(ZV_SOURCE_DIR "/data/Zentrovel.so");  // the shipped table
+constexpr double OffsetDays = 0.125;
+
+// The shipped table, 313 years from 1700: a table by year.
+void LoadShippedTable() { LoadSunspotTable(ZV_SOURCE_DIR "/data/Zentrovel.so"); }
+
+// 3000 records that lack the year sought, spread by step years: a span of
+// 3000 years for step 1 (a table by year), 30000 for step 10 (bisection).
+void LoadFullTable(int step) {
+    SunspotTable.count = SunspotSlots;
+    for (int i = 0; i < SunspotSlots; ++i) SunspotTable.slots[i] = {5000 + step * i, i};
+    IndexSunspotRecords(SunspotTable);
+}
+
+int IgnoreClipboard(const char *text) {
+    benchmark::DoNotOptimize(text[0]);
+    return 1;
+}
+
+// Recalculates from the item at index with its text set to text, over and
+// over: every field derived and written, the dialog's commonest path.
+void RunRecalculation(benchmark::State &state, int index, const char *text, const char *want) {
     FarDialogItem items[ConverterItemCount]{};
-    ConverterContext context{items, 0.125, "05.01. 2000", "07:05", nullptr, nullptr};
-    std::strcpy(items[ItemJD].Data, " 2451545.0000");
+    ConverterContext context{items, OffsetDays, "05.01. 2000", "07:05", nullptr, nullptr};
+    std::strcpy(items[index].Data, text);
+    std::strcpy(items[ItemTimeUTC].Data, "12:00");
+    const long long before = AllocationCount;
     for (auto _ : state) {
-        Recalculate(context, ItemJD);
+        Recalculate(context, index);
         benchmark::DoNotOptimize(items[ItemWolf].Data[0]);
     }
-    if (std::strcmp(items[ItemDateUTC].Data, "01.01. 2000") != 0) state.SkipWithError("wrong result");
+    ReportAllocations(state, before);
+    if (std::strcmp(items[ItemDateUTC].Data, want) != 0) state.SkipWithError("wrong result");
+}
+
+void BM_RecalculateJulianDay(benchmark::State &state) {
+    LoadShippedTable();
+    RunRecalculation(state, ItemJD, " 2451545.0000", "01.01. 2000");
 }
 BENCHMARK(BM_RecalculateJulianDay);
 
-// As above, with a full table of 3000 records that lacks the year sought:
-// the lookup's one pass goes through every slot.
+// As above with a full table of 3000 records, spanning 3000 years (arg 1)
+// or 30000 (arg 10).
 void BM_RecalculateJulianDayFullTable(benchmark::State &state) {
-    SunspotTable.count = SunspotSlots;
-    for (int i = 0; i < SunspotSlots; ++i) SunspotTable.slots[i] = {5000 + i, i};
-    FarDialogItem items[ConverterItemCount]{};
-    ConverterContext context{items, 0.125, "05.01. 2000", "07:05", nullptr, nullptr};
-    std::strcpy(items[ItemJD].Data, " 2451545.0000");
-    for (auto _ : state) {
-        Recalculate(context, ItemJD);
-        benchmark::DoNotOptimize(items[ItemWolf].Data[0]);
-    }
+    LoadFullTable(static_cast<int>(state.range(0)));
+    RunRecalculation(state, ItemJD, " 2451545.0000", "01.01. 2000");
 }
-BENCHMARK(BM_RecalculateJulianDayFullTable);
+BENCHMARK(BM_RecalculateJulianDayFullTable)->ArgName("step")->Arg(1)->Arg(10);
 
 // A Julian-calendar date typed and read back.
 void BM_RecalculateJulianCalendarDate(benchmark::State &state) {
-    SunspotTable.count = 0;
-    FarDialogItem items[ConverterItemCount]{};
-    ConverterContext context{items, 0.125, "05.01. 2000", "07:05", nullptr, nullptr};
-    std::strcpy(items[ItemDateJul].Data, "29.02. 1900");
-    std::strcpy(items[ItemTimeUTC].Data, "12:00");
-    for (auto _ : state) {
-        Recalculate(context, ItemDateJul);
-        benchmark::DoNotOptimize(items[ItemWolf].Data[0]);
-    }
+    LoadShippedTable();
+    RunRecalculation(state, ItemDateJul, "29.02. 1900", "13.03. 1900");
 }
 BENCHMARK(BM_RecalculateJulianCalendarDate);
+
+// ---- BM_RecalculateJulianDay in parts ---------------------------------------
+
+// Reading: the Julian Day field's text as a real.
+void BM_RecalculatePartReading(benchmark::State &state) {
+    FarDialogItem item{};
+    std::strcpy(item.Data, " 2451545.0000");
+    for (auto _ : state) benchmark::DoNotOptimize(ParseReal(ItemText(item)));
+}
+BENCHMARK(BM_RecalculatePartReading);
+
+// The calendar: the UTC, local and Julian-calendar records, the rotation,
+// the fractional year and the sunspot number of one instant.
+void BM_RecalculatePartCalendar(benchmark::State &state) {
+    LoadShippedTable();
+    double jd = 2451545.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(jd);
+        const SYSTEMTIME utc = JDToDate(jd);
+        const SYSTEMTIME local = JDToDate(jd + OffsetDays);
+        const SYSTEMTIME julian = ToJulianCalendar(utc);
+        const double rotation = JDToCarRot(jd);
+        benchmark::DoNotOptimize(CentralMeridianLongitude(rotation));
+        benchmark::DoNotOptimize(JDToYear(jd));
+        benchmark::DoNotOptimize(LookupSunspot(static_cast<std::int16_t>(utc.wYear)));
+        benchmark::DoNotOptimize(local.wDay + julian.wDay);
+    }
+}
+BENCHMARK(BM_RecalculatePartCalendar);
+
+// The texts: the twelve fields written into their items, weekdays included.
+void BM_RecalculatePartTexts(benchmark::State &state) {
+    FarDialogItem items[ConverterItemCount]{};
+    const double jd = 2451545.0;
+    const SYSTEMTIME utc = JDToDate(jd);
+    const SYSTEMTIME local = JDToDate(jd + OffsetDays);
+    const SYSTEMTIME julian = ToJulianCalendar(utc);
+    const double rotation = JDToCarRot(jd);
+    const std::int32_t longitude = CentralMeridianLongitude(rotation);
+    const double year = JDToYear(jd);
+    const std::int32_t sunspot = 120;
+    const auto write = [&](int index, const char *format, FormatArg value) {
+        TextBuffer text = ItemTextBuffer(items[index]);
+        FormatText(text, format, {value});
+    };
+    const auto weekday = [&](int index, const SYSTEMTIME &record) {
+        TextBuffer text = ItemTextBuffer(items[index]);
+        AppendText(text, "(");
+        AppendText(text, FormatWeekday(record));
+        AppendText(text, ")");
+    };
+    const long long before = AllocationCount;
+    for (auto _ : state) {
+        TextBuffer date = ItemTextBuffer(items[ItemDateUTC]);
+        FormatDate(date, utc);
+        TextBuffer time = ItemTextBuffer(items[ItemTimeUTC]);
+        FormatTime(time, utc);
+        weekday(ItemDowUTC, utc);
+        date = ItemTextBuffer(items[ItemDateLoc]);
+        FormatDate(date, local);
+        time = ItemTextBuffer(items[ItemTimeLoc]);
+        FormatTime(time, local);
+        weekday(ItemDowLoc, local);
+        date = ItemTextBuffer(items[ItemDateJul]);
+        FormatDate(date, julian);
+        write(ItemJD, "%13.4f", jd);
+        write(ItemCarRot, "%10.4f", rotation);
+        write(ItemCMLong, "%3d", longitude);
+        write(ItemYear, "%11.5f", year);
+        write(ItemWolf, "%3d", sunspot);
+        benchmark::DoNotOptimize(items[ItemWolf].Data[0]);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_RecalculatePartTexts);
+
+// ---- The clipboard export and an opening ------------------------------------
+
+// "&Copy" after a recalculation: the seven lines handed to the host.
+void BM_CopyExport(benchmark::State &state) {
+    LoadShippedTable();
+    FarDialogItem items[ConverterItemCount]{};
+    ConverterContext context{items, OffsetDays, "05.01. 2000", "07:05", nullptr, IgnoreClipboard};
+    for (int i = 1; i <= ItemWolf; ++i) items[i].Y1 = i;
+    std::strcpy(items[ItemJD].Data, " 2451545.0000");
+    Recalculate(context, ItemJD);
+    const long long before = AllocationCount;
+    for (auto _ : state) {
+        Recalculate(context, ItemCopy);
+        benchmark::DoNotOptimize(items[ItemWolf].Data[0]);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_CopyExport);
+
+// What an opening does before it shows the dialog: the 24 items built anew
+// and every field derived from the remembered local date and time.
+void BM_BuildConverterItems(benchmark::State &state) {
+    LoadShippedTable();
+    std::memcpy(SavedLocalDate, "05.01. 2000", 12);
+    std::memcpy(SavedLocalTime, "07:05", 6);
+    UtcOffsetDays = OffsetDays;
+    const long long before = AllocationCount;
+    for (auto _ : state) {
+        BuildConverterItems();
+        Recalculate(ModuleContext(), ItemDateLoc);
+        benchmark::DoNotOptimize(ConverterItems[ItemWolf].Data[0]);
+    }
+    ReportAllocations(state, before);
+    if (std::strcmp(ConverterItems[ItemDateUTC].Data, "05.01. 2000") != 0) state.SkipWithError("wrong result");
+}
+BENCHMARK(BM_BuildConverterItems);
+
+// ---- The startup ------------------------------------------------------------
 
 // SetStartupInfo from the copy of the startup record to the copy of the
 // host's functions, with a "yearly.plt" of 3000 records beside the module.
