@@ -41,6 +41,7 @@ bool ItemsAreSound(const FarDialogItem *items, int itemsNumber) {
 
 // Writes the edit's texts as the host writes typed texts back: zero-terminated.
 bool ApplyEdit(FarDialogItem *items, const DialogEdit &edit) {
+    if (edit.tooManyTexts) return false;
     if (edit.closeWith != DialogCancelled && (edit.closeWith < 0 || edit.closeWith >= ConverterItemCount)) return false;
     for (int i = 0; i < edit.textCount; ++i) {
         const DialogEdit::Text &text = edit.texts[i];
@@ -110,7 +111,7 @@ int ZV_STDCALL DriverCopyToClipboard(const char *data) {
 
 void DialogEdit::Write(int item, std::string_view text) {
     if (textCount < MaxTexts) texts[textCount++] = {item, text};
-    else closeWith = ConverterItemCount;  // refused by the driver: more texts than an edit holds
+    else tooManyTexts = true;
 }
 
 bool FitsItem(std::string_view text) {
@@ -133,6 +134,7 @@ bool StartDriver(const LoadedModule &module, std::string &error) {
 
 bool DriveOpening(const LoadedModule &module, const ShowingHandler &handler, std::string &error) {
     Handler = &handler;
+    Failure.clear();
     Showings = 0;
     Cancelled = false;
     Copied.clear();

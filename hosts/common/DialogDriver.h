@@ -30,6 +30,7 @@ struct DialogEdit {
     };
     Text texts[MaxTexts];
     int textCount = 0;
+    bool tooManyTexts = false;  // a Write beyond MaxTexts: the driver refuses the edit
     int closeWith = DialogCancelled;
 
     // Adds a text to write; the handler keeps its bytes alive until it returns.
