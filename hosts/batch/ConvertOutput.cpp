@@ -62,11 +62,10 @@ Cell DateCell(std::string_view date, char *out) {
 Cell NumberCell(std::string_view shown, char separator, char *out) {
     std::string_view text = Trimmed(shown);
     if (text.empty()) return {};
+    if (separator == '.') return Cell::Of(text);
     std::memcpy(out, text.data(), text.size());
-    if (separator != '.') {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (out[i] == separator) out[i] = '.';
-        }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (out[i] == separator) out[i] = '.';
     }
     return Cell::Of(std::string_view(out, text.size()));
 }
