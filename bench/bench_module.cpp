@@ -105,7 +105,8 @@ void BM_RecalculatePartCalendar(benchmark::State &state) {
 }
 BENCHMARK(BM_RecalculatePartCalendar);
 
-// The texts: the twelve fields written into their items, weekdays included.
+// The texts: the twelve fields written into their items as the
+// recalculation writes them, weekdays included.
 void BM_RecalculatePartTexts(benchmark::State &state) {
     FarDialogItem items[ConverterItemCount]{};
     const double jd = 2451545.0;
@@ -116,15 +117,18 @@ void BM_RecalculatePartTexts(benchmark::State &state) {
     const std::int32_t longitude = CentralMeridianLongitude(rotation);
     const double year = JDToYear(jd);
     const std::int32_t sunspot = 120;
-    const auto write = [&](int index, const char *format, FormatArg value) {
+    const auto real = [&](int index, double value, int width, int precision) {
         TextBuffer text = ItemTextBuffer(items[index]);
-        FormatText(text, format, {value});
+        FormatReal(text, value, width, precision);
+    };
+    const auto integer = [&](int index, std::int32_t value) {
+        TextBuffer text = ItemTextBuffer(items[index]);
+        FormatInteger(text, value, 3, -1);
     };
     const auto weekday = [&](int index, const SYSTEMTIME &record) {
-        TextBuffer text = ItemTextBuffer(items[index]);
-        AppendText(text, "(");
-        AppendText(text, FormatWeekday(record));
-        AppendText(text, ")");
+        char text[] = "(   )";
+        std::memcpy(text + 1, FormatWeekday(record).data(), 3);
+        SetItemText(items[index], text);
     };
     const long long before = AllocationCount;
     for (auto _ : state) {
@@ -140,11 +144,11 @@ void BM_RecalculatePartTexts(benchmark::State &state) {
         weekday(ItemDowLoc, local);
         date = ItemTextBuffer(items[ItemDateJul]);
         FormatDate(date, julian);
-        write(ItemJD, "%13.4f", jd);
-        write(ItemCarRot, "%10.4f", rotation);
-        write(ItemCMLong, "%3d", longitude);
-        write(ItemYear, "%11.5f", year);
-        write(ItemWolf, "%3d", sunspot);
+        real(ItemJD, jd, 13, 4);
+        real(ItemCarRot, rotation, 10, 4);
+        integer(ItemCMLong, longitude);
+        real(ItemYear, year, 11, 5);
+        integer(ItemWolf, sunspot);
         benchmark::DoNotOptimize(items[ItemWolf].Data[0]);
     }
     ReportAllocations(state, before);

@@ -14,8 +14,6 @@ void SetBufferText(char *buffer, std::size_t size, std::string_view text) {
 
 void SetItemText(FarDialogItem &item, std::string_view text) { SetBufferText(item.Data, sizeof item.Data, text); }
 
-TextBuffer ItemTextBuffer(FarDialogItem &item) { return TextOver(item.Data); }
-
 void StripHotkey(TextBuffer &destination, std::string_view label) {
     std::size_t mark = label.find('&');
     if (mark == std::string_view::npos) {

@@ -21,7 +21,7 @@ void SetBufferText(char *buffer, std::size_t size, std::string_view text);
 
 // Empties an item's text and returns a buffer that writes it in place:
 // FormatText(ItemTextBuffer(item), ...) leaves the item holding the result.
-TextBuffer ItemTextBuffer(FarDialogItem &item);
+inline TextBuffer ItemTextBuffer(FarDialogItem &item) { return TextOver(item.Data); }
 
 // Appends label to destination without its first '&' (the hotkey mark).
 void StripHotkey(TextBuffer &destination, std::string_view label);

@@ -205,15 +205,22 @@ void WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
 }
 
 void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
-    TextBuffer text = ItemTextBuffer(item);
-    AppendText(text, "(");
-    AppendText(text, FormatWeekday(record));
-    AppendText(text, ")");
+    const std::string_view name = FormatWeekday(record);  // three letters
+    char text[] = "(   )";
+    std::memcpy(text + 1, name.data(), name.size() < 3 ? name.size() : 3);
+    SetItemText(item, text);
 }
 
-void WriteNumber(FarDialogItem &item, const char *format, FormatArg value) {
+// A number as FormatText writes it for "%<width>.<precision>f" or
+// "%<width>d", without reading the format each time.
+void WriteReal(FarDialogItem &item, double value, int width, int precision) {
     TextBuffer text = ItemTextBuffer(item);
-    FormatText(text, format, {value});
+    FormatReal(text, value, width, precision);
+}
+
+void WriteInteger(FarDialogItem &item, std::int32_t value, int width) {
+    TextBuffer text = ItemTextBuffer(item);
+    FormatInteger(text, value, width, -1);
 }
 
 void WriteDerived(FarDialogItem *items, double jd, const Derived &derived) {
@@ -224,12 +231,12 @@ void WriteDerived(FarDialogItem *items, double jd, const Derived &derived) {
     WriteTime(items[ItemTimeLoc], derived.local);
     WriteWeekday(items[ItemDowLoc], derived.local);
     WriteDate(items[ItemDateJul], derived.julian);
-    WriteNumber(items[ItemJD], "%13.4f", jd);
-    WriteNumber(items[ItemCarRot], "%10.4f", derived.rotation);
-    WriteNumber(items[ItemCMLong], "%3d", static_cast<std::int32_t>(derived.longitude));
-    WriteNumber(items[ItemYear], "%11.5f", derived.year);
+    WriteReal(items[ItemJD], jd, 13, 4);                    // "%13.4f"
+    WriteReal(items[ItemCarRot], derived.rotation, 10, 4);  // "%10.4f"
+    WriteInteger(items[ItemCMLong], derived.longitude, 3);  // "%3d"
+    WriteReal(items[ItemYear], derived.year, 11, 5);        // "%11.5f"
     if (derived.sunspot < 0) SetItemText(items[ItemWolf], " NO DATA");
-    else WriteNumber(items[ItemWolf], "%3d", derived.sunspot);
+    else WriteInteger(items[ItemWolf], derived.sunspot, 3);  // "%3d"
 }
 
 // After a failure each derived scale is emptied; the fields that served as

@@ -44,7 +44,9 @@ void FormatDate(TextBuffer &out, const SYSTEMTIME &record) {
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);  // [-32768, 32767]
     // Every real date: column by column, the text that the formats below give.
     if (day < 100 && month < 100) {
-        char text[DateLength];
+        // In place when it fits, as nearly always.
+        char spare[DateLength];
+        char *const text = out.length + DateLength < out.capacity ? out.data + out.length : spare;
         WriteTwoDigits(day, text);
         text[2] = '.';
         WriteTwoDigits(month, text + 3);
@@ -58,7 +60,12 @@ void FormatDate(TextBuffer &out, const SYSTEMTIME &record) {
             WriteTwoDigits(magnitude / 100 % 100, text + 7);
             WriteTwoDigits(magnitude % 100, text + 9);
         }
-        AppendText(out, {text, DateLength});
+        if (text == spare) {
+            AppendText(out, {spare, DateLength});
+        } else {
+            out.length += DateLength;
+            out.data[out.length] = '\0';
+        }
         return;
     }
     // Years below -9999 need a fifth digit beside the sign: mark them instead.
@@ -73,11 +80,18 @@ void FormatTime(TextBuffer &out, const SYSTEMTIME &record) {
     const std::int32_t minute = record.wMinute;  // [0, 65535]
     // Every real time: the text that the format below gives.
     if (hour < 100 && minute < 100) {
-        char text[TimeLength];
+        // In place when it fits, as nearly always.
+        char spare[TimeLength];
+        char *const text = out.length + TimeLength < out.capacity ? out.data + out.length : spare;
         WriteTwoDigits(hour, text);
         text[2] = ':';
         WriteTwoDigits(minute, text + 3);
-        AppendText(out, {text, TimeLength});
+        if (text == spare) {
+            AppendText(out, {spare, TimeLength});
+        } else {
+            out.length += TimeLength;
+            out.data[out.length] = '\0';
+        }
         return;
     }
     FormatText(out, "%2.2d:%2.2d", {hour, minute});

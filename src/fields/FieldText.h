@@ -37,6 +37,12 @@ struct FormatArg {
 // fit out is cut (FormatText.cpp).
 void FormatText(TextBuffer &out, const char *format, std::initializer_list<FormatArg> args);
 
+// One conversion of FormatText without the format text: FormatInteger(out,
+// v, 3, -1) appends what FormatText(out, "%3d", {v}) does, FormatReal(out,
+// x, 13, 4) what "%13.4f" does. A width or precision below 0 is none.
+void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision);
+void FormatReal(TextBuffer &out, double value, int width, int precision);
+
 std::int32_t ParseInteger(std::string_view text);  // ConversionError on failure
 // Extended precision; may lie beyond the double range ("1e600"), so callers
 // that keep a double round it and check the range. ConversionError on failure.

@@ -209,18 +209,20 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
 
 // Writes the form.length characters of form's text at out.
 void WriteFixed(const FixedForm &form, char *out) {
-    // The digits of shown, 20 with leading zeros, in five independent groups
-    // of four; the last integerDigits + precision of them are the text's.
+    // The digits of shown, 20 with leading zeros, in groups of four that do
+    // not wait for each other; only the groups that the text shows.
     char digits[20];
-    const std::uint64_t high = form.shown / 100000000u;           // [0, 10^9]
+    const int shownDigits = form.integerDigits + form.precision;  // [1, 18]
     const auto low = static_cast<std::uint32_t>(form.shown % 100000000u);
-    const auto top = static_cast<std::uint32_t>(high / 100000000u);  // [0, 10]
-    const auto middle = static_cast<std::uint32_t>(high % 100000000u);
-    WriteFourDigits(top, digits);
-    WriteFourDigits(middle / 10000u, digits + 4);
-    WriteFourDigits(middle % 10000u, digits + 8);
     WriteFourDigits(low / 10000u, digits + 12);
     WriteFourDigits(low % 10000u, digits + 16);
+    if (shownDigits > 8) {
+        const std::uint64_t high = form.shown / 100000000u;  // [0, 10^9]
+        const auto middle = static_cast<std::uint32_t>(high % 100000000u);
+        WriteFourDigits(middle / 10000u, digits + 4);
+        WriteFourDigits(middle % 10000u, digits + 8);
+        if (shownDigits > 16) WriteFourDigits(static_cast<std::uint32_t>(high / 100000000u), digits);
+    }
     const char *digit = digits + sizeof digits - form.integerDigits - form.precision;
     if (form.negative) *out++ = '-';
     for (int i = 0; i < form.integerDigits; ++i) *out++ = *digit++;
@@ -454,32 +456,47 @@ void FormatText(TextBuffer &out, const char *format, std::initializer_list<Forma
         if (nextArgument == args.end()) continue;
         const FormatArg &argument = *nextArgument++;
 
-        char text[ConversionBufferSize];
-        std::size_t length = 0;
-        if (conversion == 'd') {
-            length = WriteInteger(IntegerOf(argument), precision, text);
-        } else {
-            if (precision < 0) precision = DefaultRealPrecision;
-            if (precision > MaxRealPrecision) precision = MaxRealPrecision;
-            // The dialog's values go straight into out when the text fits.
-            FixedForm fixed{};
-            if (FixedFromOneUp(RealOf(argument), precision, fixed)) {
-                const std::size_t padding = width > 0 && fixed.length < static_cast<std::size_t>(width)
-                                                ? static_cast<std::size_t>(width) - fixed.length
-                                                : 0;
-                if (out.length + padding + fixed.length < out.capacity) {
-                    char *at = out.data + out.length;
-                    for (std::size_t i = 0; i < padding; ++i) *at++ = ' ';
-                    WriteFixed(fixed, at);
-                    out.length += padding + fixed.length;
-                    out.data[out.length] = '\0';
-                    continue;
-                }
-            }
-            length = WriteReal(RealOf(argument), precision, text);
-        }
-        if (width > 0 && length < static_cast<std::size_t>(width))
-            AppendRepeated(out, ' ', static_cast<std::size_t>(width) - length);
-        AppendText(out, {text, length});
+        if (conversion == 'd') FormatInteger(out, IntegerOf(argument), width, precision);
+        else FormatReal(out, RealOf(argument), width, precision);
     }
+}
+
+// Appends value as "%[width][.precision]d" writes it; a width or precision
+// below 0 is none, above 511 counts as 511. FormatInteger(out, -44, 5, 4)
+// appends "-0044".
+void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision) {
+    char text[ConversionBufferSize];
+    const std::size_t length = WriteInteger(value, precision > MaxCount ? MaxCount : precision, text);
+    if (width > MaxCount) width = MaxCount;
+    if (width > 0 && length < static_cast<std::size_t>(width))
+        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - length);
+    AppendText(out, {text, length});
+}
+
+// Appends value as "%[width][.precision]f" writes it; a precision below 0
+// is 6 and above 18 counts as 18, a width below 0 is none and above 511
+// counts as 511. FormatReal(out, 2451545.0, 13, 4) appends " 2451545.0000".
+void FormatReal(TextBuffer &out, double value, int width, int precision) {
+    if (precision < 0) precision = DefaultRealPrecision;
+    if (precision > MaxRealPrecision) precision = MaxRealPrecision;
+    if (width > MaxCount) width = MaxCount;
+    // The dialog's values go straight into out when the text fits.
+    FixedForm fixed{};
+    if (FixedFromOneUp(value, precision, fixed)) {
+        const std::size_t padding =
+            width > 0 && fixed.length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - fixed.length : 0;
+        if (out.length + padding + fixed.length < out.capacity) {
+            char *at = out.data + out.length;
+            for (std::size_t i = 0; i < padding; ++i) *at++ = ' ';
+            WriteFixed(fixed, at);
+            out.length += padding + fixed.length;
+            out.data[out.length] = '\0';
+            return;
+        }
+    }
+    char text[ConversionBufferSize];
+    const std::size_t length = WriteReal(value, precision, text);
+    if (width > 0 && length < static_cast<std::size_t>(width))
+        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - length);
+    AppendText(out, {text, length});
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "DecimalSeparatorFixture.h"
@@ -92,6 +93,17 @@ TEST_F(DecimalSeparatorTest, RealsAsTheStringWritersWroteThem) {
                                    Describe(format, value));
         }
     }
+    // The conversions called without a format, as the recalculation does.
+    for (double value : values) {
+        for (const auto &[format, width, precision] : {std::tuple{"%13.4f", 13, 4}, std::tuple{"%10.4f", 10, 4},
+                                                       std::tuple{"%11.5f", 11, 5}}) {
+            char text[1024];  // room for the widest double
+            TextBuffer out = TextOver(text);
+            FormatReal(out, value, width, precision);
+            mismatches.Compare(std::string(TextOf(out)), legacy::FormatText(format, {value}),
+                               "FormatReal " + Describe(format, value));
+        }
+    }
     // Every precision, with and without a width, on a sample.
     DecimalSeparator = '.';
     for (std::size_t i = 0; i < values.size(); i += 7) {
@@ -118,6 +130,11 @@ TEST(FieldTextDifferential, IntegersAsTheStringWritersWroteThem) {
         for (const char *format : {"%3d", "%2.2d", "%5.4d", "%d", "%.12d", "%-3d"})
             mismatches.Compare(Formatted(format, {value}), legacy::FormatText(format, {value}),
                                std::string(format) + " of " + std::to_string(value));
+        char text[64];
+        TextBuffer out = TextOver(text);
+        FormatInteger(out, value, 3, -1);
+        mismatches.Compare(std::string(TextOf(out)), legacy::FormatText("%3d", {value}),
+                           "FormatInteger of " + std::to_string(value));
     }
 }
 
