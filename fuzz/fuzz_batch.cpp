@@ -154,10 +154,11 @@ void CheckWriters(std::string_view value) {
             std::vector<std::string> fields = ReadCsvRecord(line);
             FUZZ_CHECK(fields.size() == 2 && fields[0] == value && fields[1] == value, Escaped(text));
         } else {
-            std::size_t tab = line.find('\t');
-            FUZZ_CHECK(tab != std::string_view::npos && line.find('\t', tab + 1) == std::string_view::npos &&
-                           line.find('\n') == std::string_view::npos && line.find('\r') == std::string_view::npos,
-                       Escaped(text));
+            std::string field(value);
+            for (char &c : field) {
+                if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+            }
+            FUZZ_CHECK(line == field + '\t' + field, Escaped(text));
         }
     }
 }
