@@ -1,6 +1,7 @@
 #include "ConvertOutput.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "ModuleLibrary.h"
@@ -260,7 +261,78 @@ void WriteHeader(OutputFormat format, const std::vector<OutputColumn> &columns, 
     out.EndRecord();
 }
 
+namespace {
+
+// True when a byte of the word is a control byte (below 0x20): exact about
+// whether there is one, for any bytes.
+bool AnyControlByte(std::uint64_t word) {
+    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
+    return ((word - EveryByte * 0x20) & ~word & EveryByte * 0x80) != 0;
+}
+bool AnyControlByte(std::uint32_t word) {
+    constexpr std::uint32_t EveryByte = ~std::uint32_t{0} / 255;
+    return ((word - EveryByte * 0x20) & ~word & EveryByte * 0x80) != 0;
+}
+
+// Copies a TSV value to `to`, a tab or line break becoming a blank. A value
+// without control bytes goes in words, the last one overlapping the one
+// before; returns the end of the copy.
+char *CopyTsvValue(std::string_view text, char *to) {
+    const char *from = text.data();
+    std::size_t size = text.size();
+    bool plain = false;
+    if (size >= 8) {
+        plain = true;
+        for (std::size_t at = 0;;) {
+            std::uint64_t word;
+            std::memcpy(&word, from + at, sizeof word);
+            if (AnyControlByte(word)) {
+                plain = false;
+                break;
+            }
+            std::memcpy(to + at, &word, sizeof word);
+            if (at + 8 == size) break;
+            at = at + 16 <= size ? at + 8 : size - 8;  // the last word ends with the value
+        }
+    } else if (size >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, from, sizeof first);
+        std::memcpy(&last, from + size - 4, sizeof last);
+        plain = !AnyControlByte(first) && !AnyControlByte(last);
+        if (plain) {
+            std::memcpy(to, &first, sizeof first);
+            std::memcpy(to + size - 4, &last, sizeof last);
+        }
+    }
+    if (!plain) {
+        for (std::size_t i = 0; i < size; ++i)
+            to[i] = (Special.kind[static_cast<unsigned char>(from[i])] & 1) != 0 ? ' ' : from[i];
+    }
+    return to + size;
+}
+
+// A TSV row in one pass straight into the block, when it fits there.
+bool WriteTsvRowInPlace(std::size_t columnCount, const Cell *cells, BlockWriter &out) {
+    std::size_t size = columnCount;  // the tabs and the line end
+    for (std::size_t i = 0; i < columnCount; ++i) size += cells[i].missing ? 0 : cells[i].text.size();
+    if (size > BlockWriter::Capacity - out.used) out.Flush();
+    if (size > BlockWriter::Capacity - out.used) return false;
+    char *to = out.block.get() + out.used;
+    for (std::size_t i = 0; i < columnCount; ++i) {
+        if (i > 0) *to++ = '\t';
+        if (!cells[i].missing) to = CopyTsvValue(cells[i].text, to);
+    }
+    *to++ = '\n';
+    out.used += size;
+    out.EndRecord();
+    return true;
+}
+
+}  // namespace
+
 void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, const Cell *cells, BlockWriter &out) {
+    if (format == OutputFormat::Tsv && WriteTsvRowInPlace(columns.size(), cells, out)) return;
     switch (format) {
     case OutputFormat::Tsv:
     case OutputFormat::Csv:
