@@ -14,7 +14,7 @@ zentrovel=$1
 host=$2
 case_name=$3
 module_dir=$(dirname "$zentrovel")
-fixtures=$(cd "$(dirname "$0")/sunspots" && pwd)
+fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zv-sunspots.XXXXXX")
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
