@@ -208,7 +208,7 @@ void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
     const std::string_view name = FormatWeekday(record);  // three letters
     char text[] = "(   )";
     std::memcpy(text + 1, name.data(), name.size() < 3 ? name.size() : 3);
-    SetItemText(item, text);
+    SetItemText(item, {text, sizeof text - 1});
 }
 
 // A number as FormatText writes it for "%<width>.<precision>f" or

@@ -3,6 +3,7 @@
 #include "fields/Sunspot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -137,10 +138,17 @@ bool ReadYearToken(std::string_view token, std::int32_t &year) {
     }
 }
 
+// The shared table's exact powers 10^0 .. 10^22 as doubles.
+constexpr auto ExactDoublePowers = [] {
+    std::array<double, LargestExactDoublePower + 1> powers{};
+    for (int i = 0; i <= LargestExactDoublePower; ++i) powers[i] = static_cast<double>(SmallPowersOfTen[i]);
+    return powers;
+}();
+
 // Returns 10^exponent (exponent >= 0) as a double: the shared table's exact
 // powers up to 10^22, the C library's pow beyond (infinite past 10^308).
 double DoublePowerOfTen(int exponent) {
-    return exponent <= LargestExactDoublePower ? static_cast<double>(PowerOfTen(exponent))
+    return exponent <= LargestExactDoublePower ? ExactDoublePowers[static_cast<std::size_t>(exponent)]
                                                : std::pow(10.0, exponent);
 }
 
