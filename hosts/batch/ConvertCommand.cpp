@@ -257,8 +257,14 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
         batch.firstBlock = false;
         return;
     }
-    ReadConverterValues(showing, batch.separator, batch.input, batch.values);
-    if (batch.options.ephemeris) ComputeEphemerisCells(batch.values.cells[batch.jdCell], batch.ephemeris);
+    // The converter's cells, the ephemeris's, then the error column's (and
+    // any other) empty.
+    Cell *rest = batch.cells.data() + ConverterColumnCount;
+    ReadConverterValues(showing, batch.separator, batch.input, batch.values, batch.cells.data());
+    if (batch.options.ephemeris) {
+        ComputeEphemerisCells(batch.cells[batch.jdCell], batch.ephemeris);
+        rest = std::copy(std::begin(batch.ephemeris.cells), std::end(batch.ephemeris.cells), rest);
+    }
     if (batch.options.format == OutputFormat::Text) {
         std::string text(showing.copied);
         AppendEphemerisLines(batch.ephemeris, batch.separator, text);
@@ -266,11 +272,7 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
         batch.firstBlock = false;
         return;
     }
-    // The converter's cells, the ephemeris's, then the error column's (and
-    // any other) empty.
-    auto rest = std::copy(std::begin(batch.values.cells), std::end(batch.values.cells), batch.cells.begin());
-    if (batch.options.ephemeris) rest = std::copy(std::begin(batch.ephemeris.cells), std::end(batch.ephemeris.cells), rest);
-    std::fill(rest, batch.cells.end(), Cell{});
+    std::fill(rest, batch.cells.data() + batch.cells.size(), Cell{});
     WriteRow(batch.options.format, batch.columns, batch.cells.data(), batch.out);
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "ModuleLibrary.h"
 
@@ -30,33 +31,28 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// "dd.mm.yyyyy" (the year in five columns) as ISO 8601 into out. Returns
-// false for a text of another shape, and for the years below -9999, whose
-// columns the dialog fills with "?".
-bool IsoDate(std::string_view date, char *out) {
-    if (date.size() != 11 || date[2] != '.' || date[5] != '.') return false;
-    std::string_view year = date.substr(6, 5);
-    std::size_t n = 0;
-    if (year[0] == ' ') {
-        year.remove_prefix(1);
-    } else if (year[0] == '-') {
-        out[n++] = '-';
-        year.remove_prefix(1);
-    } else {
-        out[n++] = '+';  // five digits: ISO 8601's expanded form carries a sign
-    }
-    for (char c : year) {
-        if (c < '0' || c > '9') return false;
-        out[n++] = c;
-    }
-    const char tail[] = {'-', date[3], date[4], '-', date[0], date[1]};
-    for (char c : tail) out[n++] = c;
-    out[n] = '\0';
-    return true;
-}
-
+// "dd.mm.yyyyy" (the year in five columns) as ISO 8601 into out: missing
+// for a text of another shape, and for the years below -9999, whose columns
+// the dialog fills with "?".
 Cell DateCell(std::string_view date, char *out) {
-    return IsoDate(date, out) ? Cell::Of(out) : Cell{};
+    if (date.size() != 11 || date[2] != '.' || date[5] != '.') return {};
+    const char *year = date.data() + 6;  // " 2000", "-0044" or "12000"
+    char *to = out;
+    std::size_t firstDigit = 1;
+    if (year[0] == '-') {
+        *to++ = '-';
+    } else if (year[0] != ' ') {
+        *to++ = '+';  // five digits: ISO 8601's expanded form carries a sign
+        firstDigit = 0;
+    }
+    for (std::size_t i = firstDigit; i < 5; ++i) {
+        if (year[i] < '0' || year[i] > '9') return {};
+        *to++ = year[i];
+    }
+    const char monthDay[] = {'-', date[3], date[4], '-', date[0], date[1]};
+    std::memcpy(to, monthDay, sizeof monthDay);
+    to += sizeof monthDay;
+    return Cell::Of(std::string_view(out, static_cast<std::size_t>(to - out)));
 }
 
 // A number shown by the dialog, with "." for its separator.
@@ -195,7 +191,7 @@ bool ParseOutputFormat(std::string_view name, OutputFormat &format) {
 }
 
 const std::vector<OutputColumn> &ConverterColumns() {
-    static const std::vector<OutputColumn> Columns = {
+    static const OutputColumn Names[] = {
         {"input", ValueKind::Text},
         {"utc_date", ValueKind::Text},
         {"utc_time", ValueKind::Text},
@@ -210,13 +206,14 @@ const std::vector<OutputColumn> &ConverterColumns() {
         {"year", ValueKind::Number},
         {"sunspot_number", ValueKind::Number},
     };
+    static_assert(sizeof Names / sizeof Names[0] == ConverterColumnCount, "one name per cell of ReadConverterValues");
+    static const std::vector<OutputColumn> Columns(std::begin(Names), std::end(Names));
     return Columns;
 }
 
 void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input,
-                         ConverterValues &values) {
-    static_assert(sizeof values.cells / sizeof values.cells[0] == 13, "one cell per converter column");
-    Cell *cell = values.cells;
+                         ConverterValues &values, Cell *cells) {
+    Cell *cell = cells;
     *cell++ = Cell::Of(input);
     *cell++ = DateCell(showing.Text(ItemDateUTC), values.utcDate);
     *cell++ = TextCell(showing.Text(ItemTimeUTC));
@@ -274,26 +271,29 @@ bool AnyControlByte(std::uint32_t word) {
     return ((word - EveryByte * 0x20) & ~word & EveryByte * 0x80) != 0;
 }
 
-// Copies a TSV value to `to`, a tab or line break becoming a blank. A value
-// without control bytes goes in words, the last one overlapping the one
-// before; returns the end of the copy.
+// A byte of a TSV value as written: a tab or line break becomes a blank.
+char TsvByte(char c) { return (Special.kind[static_cast<unsigned char>(c)] & 1) != 0 ? ' ' : c; }
+
+// Copies a TSV value to `to`, a tab or line break becoming a blank; returns
+// the end of the copy. A value without control bytes goes in words, the
+// last one overlapping the one before so that it ends with the value; one
+// of below four bytes as its first, middle and last byte, which are all of
+// it.
 char *CopyTsvValue(std::string_view text, char *to) {
     const char *from = text.data();
     std::size_t size = text.size();
     bool plain = false;
     if (size >= 8) {
-        plain = true;
-        for (std::size_t at = 0;;) {
+        std::uint64_t last;
+        std::memcpy(&last, from + size - 8, sizeof last);
+        plain = !AnyControlByte(last);
+        for (std::size_t at = 0; plain && at + 8 < size; at += 8) {
             std::uint64_t word;
             std::memcpy(&word, from + at, sizeof word);
-            if (AnyControlByte(word)) {
-                plain = false;
-                break;
-            }
+            plain = !AnyControlByte(word);
             std::memcpy(to + at, &word, sizeof word);
-            if (at + 8 == size) break;
-            at = at + 16 <= size ? at + 8 : size - 8;  // the last word ends with the value
         }
+        if (plain) std::memcpy(to + size - 8, &last, sizeof last);
     } else if (size >= 4) {
         std::uint32_t first;
         std::uint32_t last;
@@ -304,27 +304,31 @@ char *CopyTsvValue(std::string_view text, char *to) {
             std::memcpy(to, &first, sizeof first);
             std::memcpy(to + size - 4, &last, sizeof last);
         }
+    } else if (size > 0) {
+        to[0] = TsvByte(from[0]);
+        to[size / 2] = TsvByte(from[size / 2]);
+        to[size - 1] = TsvByte(from[size - 1]);
+        return to + size;
     }
     if (!plain) {
-        for (std::size_t i = 0; i < size; ++i)
-            to[i] = (Special.kind[static_cast<unsigned char>(from[i])] & 1) != 0 ? ' ' : from[i];
+        for (std::size_t i = 0; i < size; ++i) to[i] = TsvByte(from[i]);
     }
     return to + size;
 }
 
-// A TSV row in one pass straight into the block, when it fits there.
+// A TSV row in one pass straight into the block. Returns false, with the
+// block as it was, when the row does not fit the room left: only a row of
+// many kilobytes, as the block is flushed once half full.
 bool WriteTsvRowInPlace(std::size_t columnCount, const Cell *cells, BlockWriter &out) {
-    std::size_t size = columnCount;  // the tabs and the line end
-    for (std::size_t i = 0; i < columnCount; ++i) size += cells[i].missing ? 0 : cells[i].text.size();
-    if (size > BlockWriter::Capacity - out.used) out.Flush();
-    if (size > BlockWriter::Capacity - out.used) return false;
     char *to = out.block.get() + out.used;
+    const char *end = out.block.get() + BlockWriter::Capacity;
     for (std::size_t i = 0; i < columnCount; ++i) {
-        if (i > 0) *to++ = '\t';
-        if (!cells[i].missing) to = CopyTsvValue(cells[i].text, to);
+        std::size_t size = cells[i].missing ? 0 : cells[i].text.size();
+        if (size >= static_cast<std::size_t>(end - to)) return false;  // the value and its tab or line end
+        if (size > 0) to = CopyTsvValue(cells[i].text, to);
+        *to++ = i + 1 < columnCount ? '\t' : '\n';
     }
-    *to++ = '\n';
-    out.used += size;
+    out.used = static_cast<std::size_t>(to - out.block.get());
     out.EndRecord();
     return true;
 }

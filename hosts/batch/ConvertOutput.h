@@ -41,22 +41,25 @@ struct Cell {
 // carrington_rotation, cm_longitude, year, sunspot_number.
 const std::vector<OutputColumn> &ConverterColumns();
 
-// The converter's values of one instant, read from the items of a showing
-// after a successful recalculation. The cells point into the items and into
-// this record, so they stay valid until the next showing.
+// The number of the converter's columns, the first cells of every row.
+constexpr std::size_t ConverterColumnCount = 13;
+
+// The texts of one instant's cells that are not the items' own: the dates
+// in ISO form, the numbers with ".".
 struct ConverterValues {
     char utcDate[16], localDate[16], julianDate[16];
     char jd[DialogDataSize], rotation[DialogDataSize], year[DialogDataSize];
-    Cell cells[13];
 };
 
-// Fills values from the items: padding trimmed, dates as ISO 8601
-// ("2000-01-01", "-0044-03-15", "+12000-01-01"; missing for the years the
-// dialog shows as "?"), weekdays without their brackets, numbers with "."
-// for the dialog's separator, the sunspot number missing for " NO DATA".
-// `input` becomes the first cell.
+// Fills the converter's ConverterColumnCount cells from the items of a
+// showing after a successful recalculation: padding trimmed, dates as ISO
+// 8601 ("2000-01-01", "-0044-03-15", "+12000-01-01"; missing for the years
+// the dialog shows as "?"), weekdays without their brackets, numbers with
+// "." for the dialog's separator, the sunspot number missing for
+// " NO DATA". `input` becomes the first cell. The cells point into the
+// items and into `values`, so they stay valid until the next showing.
 void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input,
-                         ConverterValues &values);
+                         ConverterValues &values, Cell *cells);
 
 // Returns the dialog's decimal separator as the Julian Day field shows it
 // ("%13.4f": the fifth character from the end), '.' when it cannot tell.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -47,7 +48,24 @@ struct DialogShowing {
     // Returns the item's text, up to its terminator (within the 512 bytes).
     std::string_view Text(int item) const {
         const char *data = items[item].Data;
-        return std::string_view(data, strnlen(data, DialogDataSize));
+        return std::string_view(data, DataLength(data));
+    }
+
+    // Returns the length of the text in an item's Data: the bytes before its
+    // first zero byte, all 512 when there is none. The texts are short, so
+    // Data is read a word at a time inline rather than through strnlen.
+    static std::size_t DataLength(const char *data) {
+        static_assert(DialogDataSize % 8 == 0, "Data is read in whole words");
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a word is its lowest");
+        constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
+        for (std::size_t at = 0; at < DialogDataSize; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + at, sizeof word);
+            // The lowest marked byte is the first zero byte (a borrow marks only bytes above it).
+            std::uint64_t zeros = (word - EveryByte) & ~word & (EveryByte * 0x80);
+            if (zeros != 0) return at + static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
+        }
+        return DialogDataSize;
     }
 };
 
