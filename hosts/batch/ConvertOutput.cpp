@@ -31,11 +31,23 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// The readers below set their cell in place rather than return it: a Cell
+// comes back through memory, and copying it reads the returned bytes
+// before their stores have settled (a store-forwarding stall), which took
+// most of the reading's time.
+
+// Sets cell to text, missing when it is empty.
+void SetCell(Cell &cell, std::string_view text) {
+    cell.text = text;
+    cell.missing = text.empty();
+}
+
 // "dd.mm.yyyyy" (the year in five columns) as ISO 8601 into out: missing
 // for a text of another shape, and for the years below -9999, whose columns
 // the dialog fills with "?".
-Cell DateCell(std::string_view date, char *out) {
-    if (date.size() != 11 || date[2] != '.' || date[5] != '.') return {};
+void ReadDate(std::string_view date, char *out, Cell &cell) {
+    cell = Cell{};
+    if (date.size() != 11 || date[2] != '.' || date[5] != '.') return;
     const char *year = date.data() + 6;  // " 2000", "-0044" or "12000"
     char *to = out;
     std::size_t firstDigit = 1;
@@ -46,37 +58,36 @@ Cell DateCell(std::string_view date, char *out) {
         firstDigit = 0;
     }
     for (std::size_t i = firstDigit; i < 5; ++i) {
-        if (year[i] < '0' || year[i] > '9') return {};
+        if (year[i] < '0' || year[i] > '9') return;
         *to++ = year[i];
     }
     const char monthDay[] = {'-', date[3], date[4], '-', date[0], date[1]};
     std::memcpy(to, monthDay, sizeof monthDay);
     to += sizeof monthDay;
-    return Cell::Of(std::string_view(out, static_cast<std::size_t>(to - out)));
+    SetCell(cell, std::string_view(out, static_cast<std::size_t>(to - out)));
 }
 
 // A number shown by the dialog, with "." for its separator.
-Cell NumberCell(std::string_view shown, char separator, char *out) {
+void ReadNumber(std::string_view shown, char separator, char *out, Cell &cell) {
     std::string_view text = Trimmed(shown);
-    if (text.empty()) return {};
-    if (separator == '.') return Cell::Of(text);
+    if (separator == '.' || text.empty()) {
+        SetCell(cell, text);
+        return;
+    }
     std::memcpy(out, text.data(), text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (out[i] == separator) out[i] = '.';
     }
-    return Cell::Of(std::string_view(out, text.size()));
+    SetCell(cell, std::string_view(out, text.size()));
 }
 
-Cell TextCell(std::string_view shown) {
-    std::string_view text = Trimmed(shown);
-    return text.empty() ? Cell{} : Cell::Of(text);
-}
+void ReadText(std::string_view shown, Cell &cell) { SetCell(cell, Trimmed(shown)); }
 
 // "(Sat)" as "Sat".
-Cell WeekdayCell(std::string_view shown) {
+void ReadWeekday(std::string_view shown, Cell &cell) {
     std::string_view text = Trimmed(shown);
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trimmed(text.substr(1, text.size() - 2));
-    return text.empty() ? Cell{} : Cell::Of(text);
+    SetCell(cell, text);
 }
 
 // ---- Formats -------------------------------------------------------------
@@ -213,21 +224,21 @@ const std::vector<OutputColumn> &ConverterColumns() {
 
 void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input,
                          ConverterValues &values, Cell *cells) {
-    Cell *cell = cells;
-    *cell++ = Cell::Of(input);
-    *cell++ = DateCell(showing.Text(ItemDateUTC), values.utcDate);
-    *cell++ = TextCell(showing.Text(ItemTimeUTC));
-    *cell++ = WeekdayCell(showing.Text(ItemDowUTC));
-    *cell++ = DateCell(showing.Text(ItemDateLoc), values.localDate);
-    *cell++ = TextCell(showing.Text(ItemTimeLoc));
-    *cell++ = WeekdayCell(showing.Text(ItemDowLoc));
-    *cell++ = DateCell(showing.Text(ItemDateJul), values.julianDate);
-    *cell++ = NumberCell(showing.Text(ItemJD), separator, values.jd);
-    *cell++ = NumberCell(showing.Text(ItemCarRot), separator, values.rotation);
-    *cell++ = TextCell(showing.Text(ItemCMLong));
-    *cell++ = NumberCell(showing.Text(ItemYear), separator, values.year);
+    static_assert(ConverterColumnCount == 13, "a cell for each of the converter's columns below");
+    cells[0] = Cell::Of(input);
+    ReadDate(showing.Text(ItemDateUTC), values.utcDate, cells[1]);
+    ReadText(showing.Text(ItemTimeUTC), cells[2]);
+    ReadWeekday(showing.Text(ItemDowUTC), cells[3]);
+    ReadDate(showing.Text(ItemDateLoc), values.localDate, cells[4]);
+    ReadText(showing.Text(ItemTimeLoc), cells[5]);
+    ReadWeekday(showing.Text(ItemDowLoc), cells[6]);
+    ReadDate(showing.Text(ItemDateJul), values.julianDate, cells[7]);
+    ReadNumber(showing.Text(ItemJD), separator, values.jd, cells[8]);
+    ReadNumber(showing.Text(ItemCarRot), separator, values.rotation, cells[9]);
+    ReadText(showing.Text(ItemCMLong), cells[10]);
+    ReadNumber(showing.Text(ItemYear), separator, values.year, cells[11]);
     std::string_view sunspot = Trimmed(showing.Text(ItemWolf));
-    *cell++ = sunspot == "NO DATA" ? Cell{} : TextCell(sunspot);
+    SetCell(cells[12], sunspot == "NO DATA" ? std::string_view() : sunspot);
 }
 
 char SeparatorShown(const DialogShowing &showing) {
