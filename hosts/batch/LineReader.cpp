@@ -25,8 +25,9 @@ bool Refill(LineReader &reader) {
     return true;
 }
 
-// Takes the next piece of the line: blanks before its text are dropped, the
-// text kept while it fits, and its length counted to its last non-blank.
+// Takes the next piece of a line that spans blocks: blanks before its text
+// are dropped, the text kept while it fits, and its length counted to its
+// last non-blank.
 void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t count) {
     if (seen == 0) {
         while (count > 0 && IsBlank(*bytes)) {
@@ -35,34 +36,57 @@ void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t 
         }
     }
     if (count == 0) return;
-    if (reader.line.size() < LineReader::KeptBytes)
-        reader.line.append(bytes, std::min(count, LineReader::KeptBytes - reader.line.size()));
+    if (reader.kept.size() < LineReader::KeptBytes)
+        reader.kept.append(bytes, std::min(count, LineReader::KeptBytes - reader.kept.size()));
     std::size_t last = count;
     while (last > 0 && IsBlank(bytes[last - 1])) --last;
     if (last > 0) reader.length = seen + last;
     seen += count;
 }
 
+// A line that lies whole in the block, read where it is.
+void TakeInPlace(LineReader &reader, const char *bytes, std::size_t count) {
+    std::size_t first = 0;
+    while (first < count && IsBlank(bytes[first])) ++first;
+    std::size_t last = count;
+    while (last > first && IsBlank(bytes[last - 1])) --last;
+    reader.length = last - first;
+    reader.line = std::string_view(bytes + first, std::min(reader.length, LineReader::KeptBytes));
+}
+
 }  // namespace
 
 bool ReadLine(LineReader &reader) {
-    reader.line.clear();
     reader.length = 0;
+    reader.line = {};
+    const char *start = reader.buffer.data() + reader.at;
+    std::size_t available = reader.buffer.size() - reader.at;
+    if (const void *newline = std::memchr(start, '\n', available); newline != nullptr) {
+        std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
+        TakeInPlace(reader, start, count);
+        reader.at += count + 1;
+        return true;
+    }
+
+    // The line goes on into the next block, or is the last one.
+    reader.kept.clear();
     std::size_t seen = 0;  // bytes of the line's text so far, from its first non-blank
     bool any = false;
     for (;;) {
-        if (reader.at == reader.buffer.size() && !Refill(reader)) return any;
+        if (reader.at == reader.buffer.size() && !Refill(reader)) break;
         any = true;
-        const char *start = reader.buffer.data() + reader.at;
-        std::size_t available = reader.buffer.size() - reader.at;
+        start = reader.buffer.data() + reader.at;
+        available = reader.buffer.size() - reader.at;
         const void *newline = std::memchr(start, '\n', available);
         if (newline != nullptr) {
             std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
             Keep(reader, seen, start, count);
             reader.at += count + 1;
-            return true;
+            break;
         }
         Keep(reader, seen, start, available);
         reader.at = reader.buffer.size();
     }
+    reader.line = reader.kept;
+    return any;
 }

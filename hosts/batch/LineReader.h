@@ -15,7 +15,9 @@ struct LineReader {
     bool atEnd = false;       // the stream has no more bytes
     bool failed = false;      // a read error ended the input
     int error = 0;            // its errno
-    std::string line;         // the current line's text, at most KeptBytes of it (may end in blanks)
+    std::string kept;         // the text of a line that did not lie whole in one block
+    std::string_view line;    // the current line's text, at most KeptBytes of it (may end in blanks),
+                              // in buffer or in kept; valid until the next read
     std::size_t length = 0;   // the full length of the line's text: first to last byte that is no blank
 
     static constexpr std::size_t BlockSize = 1 << 16;
