@@ -39,7 +39,8 @@ void FormatText(TextBuffer &out, const char *format, std::initializer_list<Forma
 
 // One conversion of FormatText without the format text: FormatInteger(out,
 // v, 3, -1) appends what FormatText(out, "%3d", {v}) does, FormatReal(out,
-// x, 13, 4) what "%13.4f" does. A width or precision below 0 is none.
+// x, 13, 4) what "%13.4f" does. A width or precision below 0 is none (f
+// then has 6 decimals, as FormatText's "%f").
 void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision);
 void FormatReal(TextBuffer &out, double value, int width, int precision);
 
