@@ -207,29 +207,37 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
     return true;
 }
 
-// Writes the form.length characters of form's text at out.
+// Writes exactly count decimal digits of value, leading zeros included,
+// backwards so that the last one stands just before end. Returns where the
+// first one stands.
+template <typename Unsigned>
+char *WriteDigitsBefore(Unsigned value, int count, char *end) {
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, DigitPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (count == 1) *--end = static_cast<char>('0' + value % 10);
+    return end;
+}
+
+// The same, in 32-bit arithmetic where value allows it.
+char *WriteDigitsBefore(std::uint64_t value, int count, char *end) {
+    if (value <= UINT32_MAX) return WriteDigitsBefore<std::uint32_t>(static_cast<std::uint32_t>(value), count, end);
+    return WriteDigitsBefore<std::uint64_t>(value, count, end);
+}
+
+// Writes the form.length characters of form's text at out, from the last
+// decimal back: the decimals, the separator, the integer digits, the sign.
 void WriteFixed(const FixedForm &form, char *out) {
-    // The digits of shown, 20 with leading zeros, in groups of four that do
-    // not wait for each other; only the groups that the text shows.
-    char digits[20];
-    const int shownDigits = form.integerDigits + form.precision;  // [1, 18]
-    const auto low = static_cast<std::uint32_t>(form.shown % 100000000u);
-    WriteFourDigits(low / 10000u, digits + 12);
-    WriteFourDigits(low % 10000u, digits + 16);
-    if (shownDigits > 8) {
-        const std::uint64_t high = form.shown / 100000000u;  // [0, 10^9]
-        const auto middle = static_cast<std::uint32_t>(high % 100000000u);
-        WriteFourDigits(middle / 10000u, digits + 4);
-        WriteFourDigits(middle % 10000u, digits + 8);
-        if (shownDigits > 16) WriteFourDigits(static_cast<std::uint32_t>(high / 100000000u), digits);
-    }
-    const char *digit = digits + sizeof digits - form.integerDigits - form.precision;
-    if (form.negative) *out++ = '-';
-    for (int i = 0; i < form.integerDigits; ++i) *out++ = *digit++;
+    const std::uint64_t scale = PowersOfTen[form.precision];
+    char *cursor = out + form.length;
     if (form.precision > 0) {
-        *out++ = DecimalSeparator;
-        for (int i = 0; i < form.precision; ++i) *out++ = *digit++;
+        cursor = WriteDigitsBefore(form.shown % scale, form.precision, cursor);
+        *--cursor = DecimalSeparator;
     }
+    cursor = WriteDigitsBefore(form.shown / scale, form.integerDigits, cursor);
+    if (form.negative) *--cursor = '-';
 }
 
 // The scientific text "d.ddddddddddddddddde-XX": a digit, the point, 17
@@ -465,12 +473,33 @@ void FormatText(TextBuffer &out, const char *format, std::initializer_list<Forma
 // below 0 is none, above 511 counts as 511. FormatInteger(out, -44, 5, 4)
 // appends "-0044".
 void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision) {
-    char text[ConversionBufferSize];
-    const std::size_t length = WriteInteger(value, precision > MaxCount ? MaxCount : precision, text);
+    if (precision > MaxCount) precision = MaxCount;
     if (width > MaxCount) width = MaxCount;
-    if (width > 0 && length < static_cast<std::size_t>(width))
-        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - length);
-    AppendText(out, {text, length});
+    // The dialog's integers go straight into out when the text fits: the
+    // magnitude's digits, zeros up to the precision, the sign, the padding.
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    int digits = 1;  // [1, 10]
+    while (digits < 10 && magnitude >= PowersOfTen[digits]) ++digits;
+    const std::size_t length =
+        (value < 0 ? 1u : 0u) + static_cast<std::size_t>(precision > digits ? precision : digits);
+    const std::size_t padding =
+        width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
+    if (out.length + padding + length < out.capacity) {
+        char *const start = out.data + out.length;
+        char *cursor = WriteDigitsBefore(magnitude, digits, start + padding + length);
+        while (cursor > start + padding + (value < 0 ? 1 : 0)) *--cursor = '0';
+        if (value < 0) *--cursor = '-';
+        while (cursor > start) *--cursor = ' ';
+        out.length += padding + length;
+        out.data[out.length] = '\0';
+        return;
+    }
+    char text[ConversionBufferSize];
+    const std::size_t written = WriteInteger(value, precision, text);
+    if (width > 0 && written < static_cast<std::size_t>(width))
+        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - written);
+    AppendText(out, {text, written});
 }
 
 // Appends value as "%[width][.precision]f" writes it; a precision below 0
