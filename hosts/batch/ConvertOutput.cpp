@@ -287,9 +287,9 @@ char TsvByte(char c) { return (Special.kind[static_cast<unsigned char>(c)] & 1) 
 
 // Copies a TSV value to `to`, a tab or line break becoming a blank; returns
 // the end of the copy. A value without control bytes goes in words, the
-// last one overlapping the one before so that it ends with the value; one
-// of below four bytes as its first, middle and last byte, which are all of
-// it.
+// last one overlapping the one before so that it ends with the value. A
+// value of one to three bytes goes as its first, middle and last byte,
+// which between them are all of it.
 char *CopyTsvValue(std::string_view text, char *to) {
     const char *from = text.data();
     std::size_t size = text.size();
