@@ -18,12 +18,21 @@ constexpr unsigned short ConverterX87Control = 0x037F;
 // flag raised (bits 0-5).
 constexpr unsigned ConverterMxcsr = 0x1F80;
 
+// Flags the x87 status word holds (bits 0-5).
+constexpr unsigned short X87Flags = 0x3F;
+
 }  // namespace
 
 void EnterConverterFloatingPoint(FloatingPointState &saved) {
-    // FNSTENV stores control word, flags and the rest, then masks every x87
-    // exception itself, so a flag the host left raised cannot trap here.
-    __asm__ __volatile__("fnstenv %0" : "=m"(saved.x87Environment) : : "memory");
+    // The no-wait forms read the state without raising what the host left
+    // pending. Storing and loading the whole x87 environment is slow, and
+    // this runs on every call across the module's edge; it is needed only to
+    // give back x87 flags that the host had raised, so only then is it
+    // stored (FNSTENV then masks every x87 exception itself).
+    __asm__ __volatile__("fnstcw %0" : "=m"(saved.x87Control) : : "memory");
+    __asm__ __volatile__("fnstsw %0" : "=m"(saved.x87Status) : : "memory");
+    saved.x87EnvironmentSaved = (saved.x87Status & X87Flags) != 0;
+    if (saved.x87EnvironmentSaved) __asm__ __volatile__("fnstenv %0" : "=m"(saved.x87Environment) : : "memory");
     const unsigned short control = ConverterX87Control;
     __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(control) : "memory");
     __asm__ __volatile__("stmxcsr %0" : "=m"(saved.mxcsr) : : "memory");
@@ -33,9 +42,15 @@ void EnterConverterFloatingPoint(FloatingPointState &saved) {
 
 void RestoreFloatingPoint(const FloatingPointState &saved) {
     // The flags go back as the host had them: the converter's own, raised
-    // while masked, never reach the host.
+    // while masked, never reach the host. Where the host had no x87 flag
+    // raised, cleared flags and its control word are its whole x87 state
+    // (the register stack is empty across a call).
     __asm__ __volatile__("ldmxcsr %0" : : "m"(saved.mxcsr) : "memory");
-    __asm__ __volatile__("fldenv %0" : : "m"(saved.x87Environment) : "memory");
+    if (saved.x87EnvironmentSaved) {
+        __asm__ __volatile__("fldenv %0" : : "m"(saved.x87Environment) : "memory");
+    } else {
+        __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(saved.x87Control) : "memory");
+    }
 }
 
 #else

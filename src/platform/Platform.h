@@ -74,8 +74,11 @@ void CloseFile(PlatformFile *file);
 // rounding, precision and the raised exception flags.
 struct FloatingPointState {
 #if ZV_FLOATING_POINT_X86
-    unsigned char x87Environment[28];  // as FNSTENV stores it
+    unsigned short x87Control;
+    unsigned short x87Status;
     unsigned mxcsr;
+    bool x87EnvironmentSaved;          // only when the host had x87 flags raised
+    unsigned char x87Environment[28];  // as FNSTENV stores it
 #else
     std::fenv_t environment;
 #endif
