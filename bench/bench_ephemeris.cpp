@@ -24,6 +24,7 @@
 namespace {
 
 const std::vector<double> &ReferenceInstants() {
+    // clang-format off
     static const std::vector<double> instants = [] {
         std::vector<double> jd;
         std::ifstream in(ZV_TEST_DATA_DIR "/reference/ephemeris_sunpy.tsv");
@@ -33,11 +34,13 @@ const std::vector<double> &ReferenceInstants() {
         if (jd.empty()) std::fprintf(stderr, "bench_ephemeris: no reference instants\n");
         return jd;
     }();
+    // clang-format on
     return instants;
 }
 
 // The TDB instants of the same UTC instants.
 const std::vector<DynamicalTime> &ReferenceTimes() {
+    // clang-format off
     static const std::vector<DynamicalTime> times = [] {
         std::vector<DynamicalTime> out;
         for (double jd : ReferenceInstants()) {
@@ -46,6 +49,7 @@ const std::vector<DynamicalTime> &ReferenceTimes() {
         }
         return out;
     }();
+    // clang-format on
     return times;
 }
 

@@ -190,11 +190,13 @@ FUZZ_ORACLE void CheckBlanked(int index) {
         int item;
         int kept[3];
     };
+    // clang-format off
     constexpr Rule rules[] = {
         {ItemDateUTC, {ItemDateUTC, ItemTimeUTC, -1}}, {ItemTimeUTC, {ItemDateUTC, ItemTimeUTC, ItemDateJul}},
         {ItemDateJul, {ItemDateJul, -1, -1}},          {ItemJD, {ItemJD, -1, -1}},
         {ItemCarRot, {ItemCarRot, -1, -1}},            {ItemYear, {ItemYear, -1, -1}},
     };
+    // clang-format on
     for (const Rule &rule : rules) {
         bool kept = false;
         for (int k : rule.kept) kept = kept || k == activated;

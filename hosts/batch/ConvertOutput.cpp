@@ -202,6 +202,7 @@ bool ParseOutputFormat(std::string_view name, OutputFormat &format) {
 }
 
 const std::vector<OutputColumn> &ConverterColumns() {
+    // clang-format off
     static const OutputColumn Names[] = {
         {"input", ValueKind::Text},
         {"utc_date", ValueKind::Text},
@@ -217,6 +218,7 @@ const std::vector<OutputColumn> &ConverterColumns() {
         {"year", ValueKind::Number},
         {"sunspot_number", ValueKind::Number},
     };
+    // clang-format on
     static_assert(sizeof Names / sizeof Names[0] == ConverterColumnCount, "one name per cell of ReadConverterValues");
     static const std::vector<OutputColumn> Columns(std::begin(Names), std::end(Names));
     return Columns;

@@ -32,12 +32,14 @@ std::size_t WriteFixed(double value, int decimals, char *out) {
 }  // namespace
 
 const std::vector<OutputColumn> &EphemerisColumns() {
+    // clang-format off
     static const std::vector<OutputColumn> Columns = {
         {"p_angle", ValueKind::Number},
         {"b0", ValueKind::Number},
         {"l0", ValueKind::Number},
         {"solar_radius", ValueKind::Number},
     };
+    // clang-format on
     return Columns;
 }
 

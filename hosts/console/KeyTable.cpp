@@ -16,6 +16,7 @@ constexpr Key::Kind Char = Key::Kind::Character;
 constexpr Key::Kind Func = Key::Kind::Function;
 
 // One row a binding; a new key is one more row.
+// clang-format off
 const KeyBinding KeyBindings[] = {
     {KeyAction::NextItem,     Char, L'\t'},
     {KeyAction::NextItem,     Func, KEY_DOWN},
@@ -43,6 +44,7 @@ const KeyBinding KeyBindings[] = {
     {KeyAction::Redraw,       Char, 0x0C},       // Ctrl+L
     {KeyAction::Help,         Func, KEY_F(1)},
 };
+// clang-format on
 
 }  // namespace
 

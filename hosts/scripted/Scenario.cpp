@@ -15,6 +15,7 @@ struct NamedItem {
 };
 
 // One row per item that scenarios address by name.
+// clang-format off
 const NamedItem ItemNames[] = {
     {"Frame", ItemFrame},     {"DateUTC", ItemDateUTC}, {"TimeUTC", ItemTimeUTC},
     {"DowUTC", ItemDowUTC},   {"DateLoc", ItemDateLoc}, {"TimeLoc", ItemTimeLoc},
@@ -23,6 +24,7 @@ const NamedItem ItemNames[] = {
     {"Wolf", ItemWolf},       {"Now", ItemNow},         {"Copy", ItemCopy},
     {"Message", ItemMessage},
 };
+// clang-format on
 
 
 struct NamedCommand {

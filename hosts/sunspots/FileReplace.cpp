@@ -123,10 +123,12 @@ bool ReplaceFiles(const std::vector<FileContent> &files, const std::string &back
         pending.push_back({backupPath, old});
     }
     std::vector<std::string> temporaries;
+    // clang-format off
     auto discard = [&] {
         for (const std::string &temporary : temporaries) unlink(temporary.c_str());
         return false;
     };
+    // clang-format on
     for (const FileContent &file : pending) {
         std::string temporary;
         mode_t mode = ModeFor(keepBackup && &file == &pending.back() ? files.front().path : file.path);

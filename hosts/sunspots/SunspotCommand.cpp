@@ -148,6 +148,7 @@ std::vector<SeriesYear> ProvisionalYears(const SeriesReading &reading) {
 // describes.
 std::string ProvenanceNote(const std::string &dataName, const std::string &sourceName, const SeriesReading &reading,
                            bool keepPartial) {
+    // clang-format off
     std::vector<std::string> lines = {
         dataName + ": yearly mean sunspot numbers, one \"year value\" record a line",
         "Source file: " + sourceName + " (" + SeriesLayoutName(reading.layout) + ")",
@@ -155,6 +156,7 @@ std::string ProvenanceNote(const std::string &dataName, const std::string &sourc
         "Years: " + std::to_string(reading.years.front().year) + " to " + std::to_string(reading.years.back().year) +
             ", " + std::to_string(reading.years.size()) + " records",
     };
+    // clang-format on
     if (keepPartial && !reading.partialYears.empty())
         lines.push_back("Partial years, means of fewer than twelve months: " + YearList(reading.partialYears, true));
     std::vector<SeriesYear> provisional = ProvisionalYears(reading);

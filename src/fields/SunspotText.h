@@ -16,6 +16,7 @@ inline void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size
         const char *bytes;
         std::size_t size;
     } rest{bytes, bytes != nullptr ? size : 0};
+    // clang-format off
     const SunspotByteSource readRest = [](void *source, void *buffer, std::size_t wanted) -> long {
         auto &text = *static_cast<Rest *>(source);
         const std::size_t count = std::min(wanted, text.size);
@@ -24,5 +25,6 @@ inline void ParseSunspotText(SunspotRecords &table, const char *bytes, std::size
         text.size -= count;
         return static_cast<long>(count);
     };
+    // clang-format on
     ReadSunspotRecords(table, readRest, &rest);
 }

@@ -135,11 +135,13 @@ bool ScanDecimal(const char *cursor, const char *const end, const DecimalSyntax 
 // (5^27 < 2^64); the rest are the correctly rounded literals, the same on
 // every target with the 64-bit-mantissa type. Up to 10^22 each is a double
 // as well (5^22 < 2^53).
+// clang-format off
 inline constexpr long double SmallPowersOfTen[] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
     1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
     1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
 };
+// clang-format on
 // 10^32, 10^64, ... 10^4096: one per bit of the power from bit 5 on.
 inline constexpr long double LargePowersOfTen[] = {
     1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L,

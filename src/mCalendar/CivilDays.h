@@ -51,6 +51,8 @@ constexpr CivilDate DateOfMarchYearDay(std::uint32_t liftedMarchYear, std::uint3
 
 }  // namespace CivilDayParts
 
+// Each pair of twins keeps its ranges in one column, to be read line for line.
+// clang-format off
 inline std::int32_t DaysFromCivil(CivilDate date) {
     using namespace CivilDayParts;
     const std::uint32_t marchYear = LiftedMarchYear(date);                                        // [30, 65568]
@@ -101,6 +103,8 @@ inline CivilDate JulianCivilFromDays(std::int32_t serialDay) {
     const std::uint32_t dayOfYear = (quarterYearDays - year * 1461) / 4;               // [0, 365]
     return DateOfMarchYearDay(year, dayOfYear);
 }
+
+// clang-format on
 
 // Serial day 0 was a Saturday. The remainder of a negative day is negative,
 // [-6, 6]; adding 13 before the second remainder makes it a floor remainder.

@@ -41,6 +41,7 @@ struct ItemLayout {
 };
 
 // One row per item, in index order; a new item goes where its index is.
+// clang-format off
 constexpr ItemLayout ConverterLayout[] = {
     {DI_DOUBLEBOX, Place::Frame, 0, 0, nullptr, 0, Text::Whole, "Zentrovel, v." ZV_VERSION},  // ItemFrame
     {DI_TEXT, Place::LabelRow, 0, 11, nullptr, 0, Text::Whole, "&DateUTC   :"},
@@ -67,6 +68,7 @@ constexpr ItemLayout ConverterLayout[] = {
     {DI_BUTTON, Place::Button, 2, 3, nullptr, 0, Text::Whole, "&Copy"},       // ItemCopy
     {DI_TEXT, Place::MessageLine, 0, 1, nullptr, MessageColour, Text::Whole, ""},  // ItemMessage
 };
+// clang-format on
 static_assert(sizeof ConverterLayout / sizeof ConverterLayout[0] == ConverterItemCount);
 // The frame is built first: every other item is placed inside it.
 static_assert(ConverterLayout[ItemFrame].type == DI_DOUBLEBOX &&

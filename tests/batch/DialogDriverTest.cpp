@@ -85,6 +85,7 @@ TEST_F(DialogDriverTest, EditsTheItemsCannotTakeEndTheOpening) {
         const char *what;
         DialogEdit edit;
         bool driven;
+    // clang-format off
     } rows[] = {
         {"511 bytes fit", Edit(ItemJD, {{ItemJD, longest}}), true},
         {"512 bytes do not", Edit(ItemJD, {{ItemJD, tooLong}}), false},
@@ -95,6 +96,7 @@ TEST_F(DialogDriverTest, EditsTheItemsCannotTakeEndTheOpening) {
         {"three texts", Edit(ItemDateUTC, {{ItemDateUTC, "01.01. 2000"}, {ItemTimeUTC, "00:00"}, {ItemJD, "1"}}),
          false},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         std::vector<std::string> seen;

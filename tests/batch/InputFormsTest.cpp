@@ -16,6 +16,7 @@ struct DateCase {
     const char *time;
 };
 
+// clang-format off
 const DateCase DateCases[] = {
     {InputKind::UTC, "2000-01-01", "01.01. 2000", "00:00"},
     {InputKind::UTC, "2000-01-01T12:00", "01.01. 2000", "12:00"},
@@ -48,6 +49,7 @@ const DateCase DateCases[] = {
     {InputKind::UTC, "20000101", nullptr, nullptr},
     {InputKind::UTC, "", nullptr, nullptr},
 };
+// clang-format on
 
 TEST(InputFormsTest, DatesBecomeTheDialogsTexts) {
     for (const DateCase &row : DateCases) {
@@ -72,6 +74,7 @@ TEST(InputFormsTest, EachKindWritesItsOwnFields) {
         InputKind kind;
         const char *text;
         int first, second, closeWith;
+    // clang-format off
     } rows[] = {
         {InputKind::UTC, "2000-01-01", ItemDateUTC, ItemTimeUTC, ItemDateUTC},
         {InputKind::Local, "2000-01-01", ItemDateLoc, ItemTimeLoc, ItemDateLoc},
@@ -80,6 +83,7 @@ TEST(InputFormsTest, EachKindWritesItsOwnFields) {
         {InputKind::CarRot, "1957.9959", ItemCarRot, -1, ItemCarRot},
         {InputKind::Year, "2000.5", ItemYear, -1, ItemYear},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
         FieldInput input;

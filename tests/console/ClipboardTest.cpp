@@ -65,6 +65,7 @@ TEST_F(ClipboardCommandTest, ReportsFailures) {
         const char *command;
         const char *description;
     };
+    // clang-format off
     const Row rows[] = {
         {"false", "Not copied: false failed with exit status 1."},
         {"/nonexistent/zv-copy", "Not copied: cannot start /nonexistent/zv-copy: No such file or directory."},
@@ -74,6 +75,7 @@ TEST_F(ClipboardCommandTest, ReportsFailures) {
         // Still running after the short wait, and not reading: left to run.
         {"sleep 3", "Not copied: sleep did not read the whole text."},
     };
+    // clang-format on
     for (const Row &row : rows) {
         SetClipboardCommand(row.command);
         std::wstring want(row.description, row.description + std::strlen(row.description));

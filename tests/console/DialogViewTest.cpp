@@ -29,6 +29,7 @@ struct ItemRow {
 
 // A small dialog of the converter's kind: a frame, labels with hotkeys,
 // a masked and a plain field, a coloured text and two buttons.
+// clang-format off
 const ItemRow SampleRows[] = {
     {DI_DOUBLEBOX, 0, 0, 29, 7, 0, nullptr, 0, "Sample"},           // 0
     {DI_TEXT, 2, 2, 7, 0, 0, nullptr, 0, "&Time:"},                 // 1
@@ -40,6 +41,7 @@ const ItemRow SampleRows[] = {
     {DI_BUTTON, 12, 5, 14, 0, 0, nullptr, 0, "&Stop"},              // 7
     {DI_TEXT, 2, 6, 2, 0, 0, nullptr, DIF_SETCOLOR | 0x7C, "note"}, // 8
 };
+// clang-format on
 
 std::vector<FarDialogItem> MakeItems(const ItemRow *rows, std::size_t count) {
     std::vector<FarDialogItem> items(count);
@@ -244,6 +246,7 @@ TEST_F(DialogViewTest, BottomLineFitsWholeWords) {
         int focus;  // widget index
         const char *want;
     };
+    // clang-format off
     const Row rows[] = {
         {80, L"Copied to the clipboard (tee).", false, 2, "Copied to the clipboard (tee).                                               Ovr"},
         {80, L"", false, 4, "F1 keys  Tab/Up/Down move  Enter confirm  Alt+letter jump  Esc close         Ins"},
@@ -253,6 +256,7 @@ TEST_F(DialogViewTest, BottomLineFitsWholeWords) {
         {30, L"Sent to the terminal (OSC 52); the terminal decides", false, 4, "Sent to the terminal (OSC  Ins"},
         {30, L"", false, 4, "F1 keys  Tab/Up/Down move  Ins"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         Canvas canvas(row.width, 24);
         dialog.focus = row.focus;
@@ -338,6 +342,7 @@ TEST(DialogPaste, DatesFillTheDateAndTheTimeBesideIt) {
         bool taken;
         const char *date, *time, *plain;  // written back
     };
+    // clang-format off
     const Row rows[] = {
         {1, L"2000-01-01", true, "01.01. 2000", "08:09", ""},
         {1, L"2000-01-01T12:00", true, "01.01. 2000", "12:00", ""},
@@ -354,6 +359,7 @@ TEST(DialogPaste, DatesFillTheDateAndTheTimeBesideIt) {
         {2, L"7:5", true, "05.06. 2007", "07:05", ""},
         {3, L"2451545.5\r\nsecond line", true, "05.06. 2007", "08:09", "2451545.5"},
     };
+    // clang-format on
     for (const Row &row : rows) {
         std::vector<FarDialogItem> items = MakeItems(MomentRows, std::size(MomentRows));
         DialogModel dialog = BuildDialog(items.data(), static_cast<int>(items.size()), -1, -1, 40, 6);
@@ -372,6 +378,7 @@ TEST(DialogRobustness, SurvivesAnyTexts) {
     // null mask, coordinates and sizes far off the screen.
     std::setlocale(LC_CTYPE, "C.UTF-8");
     SelectCodePage("IBM437");
+    // clang-format off
     const ItemRow rows[] = {
         {DI_DOUBLEBOX, -5, -5, 100000, 100000, 0, nullptr, 0, ""},
         {DI_TEXT, 1, 1, 0, 0, 0, nullptr, 0, ""},
@@ -380,6 +387,7 @@ TEST(DialogRobustness, SurvivesAnyTexts) {
         {DI_BUTTON, 40, 40, 0, 0, 0, nullptr, 0, ""},
         {99, 0, 0, 0, 0, 0, nullptr, 0, "unknown type"},
     };
+    // clang-format on
     std::vector<FarDialogItem> items = MakeItems(rows, std::size(rows));
     for (FarDialogItem &item : items)
         if (item.Type != 99) std::memset(item.Data, 0xDB, sizeof item.Data);  // no terminator

@@ -53,6 +53,7 @@ struct EditCase {
     int refused;
 };
 
+// clang-format off
 const EditCase EditCases[] = {
     // Masked date: typing replaces the selection and skips the points.
     {"date typed over selection", DateMask, 11, "01.01. 2000", "{focus}15031900", "15.03.1900 ", "15.03. 1900", 10, 0},  // the year settles when written back,
@@ -103,6 +104,7 @@ const EditCase EditCases[] = {
     {"long text changed is cut to the field", nullptr, 4, "abcdefgh", "{end}{bs}", "abc ", "abc", 3, 0},
     {"blank field typed at focus", nullptr, 4, "", "{focus}x", "x   ", "x", 1, 0},
 };
+// clang-format on
 
 class EditFieldCases : public ::testing::TestWithParam<EditCase> {};
 

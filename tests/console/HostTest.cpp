@@ -38,6 +38,7 @@ TEST(HostCallbacks, ContractErrorsAreReported) {
         int answer;
         const char *failure;
     };
+    // clang-format off
     const Case cases[] = {
         {"GetMsg, wrong number",
          [](const PluginStartupInfo &info, FarDialogItem *) {
@@ -60,6 +61,7 @@ TEST(HostCallbacks, ContractErrorsAreReported) {
          },
          -1, "the module called Dialog without items, or with too many"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StartStandIn();

@@ -15,6 +15,7 @@ TEST(Hotkey, ParsesTheFirstMark) {
         int position;
         wchar_t hotkey;
     };
+    // clang-format off
     const Row rows[] = {
         {L"&DateUTC   :", L"DateUTC   :", 0, L'D'},
         {L"Date&Loc   :", L"DateLoc   :", 4, L'L'},
@@ -25,6 +26,7 @@ TEST(Hotkey, ParsesTheFirstMark) {
         {L"& x", L" x", -1, 0},        // nor one before a blank
         {L"", L"", -1, 0},
     };
+    // clang-format on
     for (const Row &row : rows) {
         LabelText label = ParseLabel(row.raw);
         EXPECT_EQ(label.text, row.text);
@@ -42,10 +44,12 @@ TEST(Hotkey, MatchesWithoutCase) {
 
 TEST(Hotkey, CyrillicLettersOnTheSameKey) {
     // Every hotkey of the converter, typed with the Russian layout, either case.
+    // clang-format off
     const std::pair<wchar_t, const wchar_t *> rows[] = {
         {L'D', L"вВ"}, {L'L', L"дД"}, {L'u', L"гГ"}, {L'J', L"оО"}, {L'R', L"кК"},
         {L'Y', L"нН"}, {L'N', L"тТ"}, {L'C', L"сС"},
     };
+    // clang-format on
     for (const auto &[hotkey, typed] : rows)
         for (const wchar_t *letter = typed; *letter != 0; ++letter) EXPECT_TRUE(HotkeyMatches(hotkey, *letter));
     EXPECT_FALSE(HotkeyMatches(L'J', L'д'));
@@ -57,6 +61,7 @@ TEST(Clipboard, SplitsCommandsByShellWords) {
         const char *command;
         std::vector<std::string> arguments;
     };
+    // clang-format off
     const Row rows[] = {
         {"", {}},
         {"   ", {}},
@@ -73,6 +78,7 @@ TEST(Clipboard, SplitsCommandsByShellWords) {
         {"echo $HOME `id` *", {"echo", "$HOME", "`id`", "*"}}, // nothing is expanded
         {"a\\\nb", {"ab"}},                                    // backslash and line end go
     };
+    // clang-format on
     for (const Row &row : rows) {
         std::vector<std::string> words{"stale"};
         EXPECT_TRUE(SplitCommand(row.command, words)) << row.command;
@@ -92,10 +98,12 @@ TEST(Clipboard, LineEndsForLinux) {
 
 TEST(Clipboard, Base64) {
     // RFC 4648's test vectors, and a byte above 127.
+    // clang-format off
     const std::pair<std::string, std::string> rows[] = {
         {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
         {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\r\n", "/w0K"},
     };
+    // clang-format on
     for (const auto &[bytes, encoded] : rows) EXPECT_EQ(Base64(bytes), encoded);
 }
 

@@ -49,6 +49,7 @@ TEST_F(EnvironmentTest, ChoosesTheLanguage) {
         const char *all, *messages, *lang;
         bool russian;
     };
+    // clang-format off
     const Row rows[] = {
         {nullptr, nullptr, nullptr, false},
         {nullptr, nullptr, "ru_RU.UTF-8", true},
@@ -57,6 +58,7 @@ TEST_F(EnvironmentTest, ChoosesTheLanguage) {
         {"C.UTF-8", nullptr, "ru_RU.UTF-8", false},  // LC_ALL wins
         {"", nullptr, "ru", true},                   // an empty variable does not count
     };
+    // clang-format on
     for (const Row &row : rows) {
         auto set = [](const char *name, const char *value) {
             if (value != nullptr) setenv(name, value, 1);

@@ -97,11 +97,13 @@ TEST(StripHotkeyTest, LeavesOutTheFirstMark) {
     struct Case {
         const char *destination, *label, *result;
     };
+    // clang-format off
     const Case cases[] = {
         {"", "&DateUTC   :", "DateUTC   :"}, {"", "Car&Rot", "CarRot"}, {"", "A&&B", "A&B"},
         {"", "no mark", "no mark"},          {"", "mark&", "mark"},     {"", "", ""},
         {"x ", "&", "x "},                   {"a", "&b&c", "ab&c"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         char text[32];
         TextBuffer destination = TextOver(text);

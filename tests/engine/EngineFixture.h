@@ -57,6 +57,7 @@ protected:
         std::memset(FixtureSavedTime, 0, sizeof FixtureSavedTime);
         // Rows and labels as the dialog has them: the export joins by row.
         // Each label is the item just before its field.
+        // clang-format off
         const struct { int index; int row; const char *text; } layout[] = {
             {ItemDateUTC - 1, 2, "&DateUTC   :"}, {ItemDateUTC, 2, ""}, {ItemTimeUTC, 2, ""}, {ItemDowUTC, 2, "(   )"},
             {ItemDateLoc - 1, 3, "Date&Loc   :"}, {ItemDateLoc, 3, ""}, {ItemTimeLoc, 3, ""}, {ItemDowLoc, 3, "(   )"},
@@ -67,6 +68,7 @@ protected:
             {ItemWolf - 1, 8, "WolfNumber:"},     {ItemWolf, 8, ""},
             {ItemNow, 10, "&Now"},                {ItemCopy, 10, "&Copy"}, {ItemMessage, 11, ""},
         };
+        // clang-format on
         for (const auto &entry : layout) {
             items[entry.index].Y1 = entry.row;
             Set(entry.index, entry.text);

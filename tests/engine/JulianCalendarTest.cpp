@@ -23,6 +23,7 @@ struct DayPair {
     const char *gregorian, *julian;
 };
 
+// clang-format off
 const DayPair CalendarPairs[] = {
     {"01.01. 1900", "20.12. 1899"},  {"28.02. 1900", "16.02. 1900"}, {"01.03. 1900", "17.02. 1900"},
     {"12.03. 1900", "28.02. 1900"},  {"13.03. 1900", "29.02. 1900"}, {"14.03. 1900", "01.03. 1900"},
@@ -31,6 +32,7 @@ const DayPair CalendarPairs[] = {
     {"01.01. 0001", "03.01. 0001"},  {"30.12. 0000", "01.01. 0001"}, {"29.02. 0000", "02.03. 0000"},
     {"31.12.32767", "01.05.32767"},  // the last Julian date within Gregorian 32767
 };
+// clang-format on
 
 TEST_F(ConverterTest, GregorianDayShowsItsJulianDate) {
     for (const DayPair &pair : CalendarPairs) {

@@ -50,6 +50,7 @@ TEST_F(RangeGuardTest, BottomOfTheSpanIsJudgedOnTheValues) {
         const char *message;
     };
     const double justBelow = std::nextafter(FirstSupportedJD, -INFINITY);
+    // clang-format off
     const Case cases[] = {
         // Rounds to -32768-01-01 00:00:00.000, yet lies before it.
         {"jd a double below the span", justBelow, "Year out of range [-9999,32767]"},
@@ -63,6 +64,7 @@ TEST_F(RangeGuardTest, BottomOfTheSpanIsJudgedOnTheValues) {
         // Both in the span: the year -32768 is below -10000.
         {"local at the span's start", FirstSupportedJD - utcOffsetDays, "Year out of range [-9999,32767]"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();

@@ -37,6 +37,7 @@ TEST_F(ConverterTest, EveryInputKindGivesTheSameInstant) {
         int index;
         std::vector<std::pair<int, const char *>> typed;
     };
+    // clang-format off
     const Case cases[] = {
         {"utc date", ItemDateUTC, {{ItemDateUTC, "01.01. 2000"}, {ItemTimeUTC, "12:00"}}},
         {"utc time", ItemTimeUTC, {{ItemDateUTC, "01.01.2000"}, {ItemTimeUTC, "12:00"}}},
@@ -48,6 +49,7 @@ TEST_F(ConverterTest, EveryInputKindGivesTheSameInstant) {
         {"fractional year", ItemYear, {{ItemYear, "2000.0013661202186"}}},
         {"hexadecimal year", ItemDateUTC, {{ItemDateUTC, "01.01.$07D0"}, {ItemTimeUTC, "12:00"}}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -82,6 +84,7 @@ TEST_F(ConverterTest, LocalInputMovesByTheOffset) {
         double offset;
         const char *localDate, *localTime, *utcDate, *utcTime;
     };
+    // clang-format off
     const Case cases[] = {
         {0.125, "01.01. 2000", "15:00", "01.01. 2000", "12:00"},
         {0.125, "01.07. 2000", "01:30", "30.06. 2000", "22:30"},   // summer, across midnight
@@ -89,6 +92,7 @@ TEST_F(ConverterTest, LocalInputMovesByTheOffset) {
         {5.5 / 24, "31.12. 1999", "23:59", "31.12. 1999", "18:29"},
         {0.0, "29.02. 2000", "00:00", "29.02. 2000", "00:00"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.localDate + std::string(" ") + c.localTime);
         utcOffsetDays = c.offset;
@@ -113,6 +117,7 @@ TEST_F(ConverterTest, EveryMessageHasItsStep) {
         CalendarFailures failures;
         const char *message;
     };
+    // clang-format off
     const Case cases[] = {
         {"letters in the day", ItemDateUTC, {{ItemDateUTC, "ab.01. 2000"}, {ItemTimeUTC, "12:00"}}, {},
          "Wrong date/time format !"},
@@ -161,6 +166,7 @@ TEST_F(ConverterTest, EveryMessageHasItsStep) {
          "Wrong JD to DateJ conversion ?!"},
         {"fractional year", ItemJD, {{ItemJD, "2451545"}}, {.jdToYear = true}, "Wrong JD to Year conversion ?!"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -206,6 +212,7 @@ TEST_F(ConverterTest, FailureBlanksTheDerivedFieldsAndKeepsTheInputs) {
         std::set<int> kept;  // of the six blankable fields
         const char *message;
     };
+    // clang-format off
     const Case cases[] = {
         {"utc date", ItemDateUTC, {{ItemDateUTC, "xx.01. 2000"}}, {ItemDateUTC, ItemTimeUTC}, "Wrong date/time format !"},
         {"utc time", ItemTimeUTC, {{ItemTimeUTC, "25:00"}}, {ItemDateUTC, ItemTimeUTC}, "Wrong date/time !"},
@@ -218,6 +225,7 @@ TEST_F(ConverterTest, FailureBlanksTheDerivedFieldsAndKeepsTheInputs) {
         {"rotation", ItemCarRot, {{ItemCarRot, "xx"}}, {ItemCarRot}, "Wrong CarRot format !"},
         {"year", ItemYear, {{ItemYear, "xx"}}, {ItemYear}, "Wrong year format !"},
     };
+    // clang-format on
     const int blankable[] = {ItemDateUTC, ItemTimeUTC, ItemDateJul, ItemJD, ItemCarRot, ItemYear};
     // Never changed by a failed call: the last good texts stay.
     const int unchanged[] = {ItemDowUTC, ItemDateLoc, ItemTimeLoc, ItemDowLoc, ItemCMLong, ItemWolf};
@@ -287,6 +295,7 @@ TEST_F(ConverterTest, DayAndMonthAreNotTrimmedHourAndMinuteAre) {
     struct Case {
         const char *date, *time, *message, *utcDate, *utcTime;
     };
+    // clang-format off
     const Case cases[] = {
         {" 5.01. 2000", "12:00", "", "05.01. 2000", "12:00"},
         {"5 .01. 2000", "12:00", "Wrong date/time format !", "5 .01. 2000", "12:00"},
@@ -298,6 +307,7 @@ TEST_F(ConverterTest, DayAndMonthAreNotTrimmedHourAndMinuteAre) {
         {"05.01.2000", "12:00", "", "05.01. 2000", "12:00"},   // a short text: the year reads "2000"
         {"05.01. -44 ", "12:00", "", "05.01.-0044", "12:00"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.date) + " " + c.time);
         RunUtc(c.date, c.time);
@@ -315,6 +325,7 @@ TEST_F(ConverterTest, TheEndsOfTheRange) {
         double offset;
         const char *message, *utcDate, *utcTime, *localDate;
     };
+    // clang-format off
     const Case cases[] = {
         // Within half a millisecond below the end: JDToDate rounds it into 32768.
         {"13689325.4999999966", 0.0, "Year out of range [-9999,32767]", "", "", nullptr},
@@ -331,6 +342,7 @@ TEST_F(ConverterTest, TheEndsOfTheRange) {
         {"-1931365.0", 0.0, "", "01.01.?    ", "12:00", "01.01.?    "},
         {"-1930999.5", 0.0, "", "01.01.-9999", "00:00", "01.01.-9999"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.jd);
         SetUp();
@@ -359,6 +371,7 @@ TEST(CentralMeridianLongitudeTest, FallsFrom360To0DuringARotation) {
         double rotation;
         int degrees;
     };
+    // clang-format off
     const Case cases[] = {
         {1957.9959005919, 1},   // 1 January 2000, 12:00
         {-0.0000002, 0},        // just below zero: never 360
@@ -376,6 +389,7 @@ TEST(CentralMeridianLongitudeTest, FallsFrom360To0DuringARotation) {
         {5.0013, 0},    // 359.532 rounds to 360, the same meridian as 0
         {-4.9987, 0},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(CentralMeridianLongitude(c.rotation), c.degrees) << c.rotation;
 }
 
@@ -400,6 +414,7 @@ TEST_F(ConverterTest, SunspotNumberOfTheUtcYear) {
     struct Case {
         const char *date, *wolf;
     };
+    // clang-format off
     const Case cases[] = {
         {"01.01. 2000", "1234"},      // all four digits
         {"31.12. 1999", " NO DATA"},  // a negative value
@@ -407,6 +422,7 @@ TEST_F(ConverterTest, SunspotNumberOfTheUtcYear) {
         {"01.01.-0001", " 77"},       // year -1 is a year like any other
         {"01.01. 0005", "  0"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         RunUtc(c.date, "12:00");
         EXPECT_EQ(Text(ItemWolf), c.wolf) << c.date;
@@ -475,10 +491,12 @@ TEST(SetBufferTextTest, CutsToTheBufferAndTerminates) {
         const char *text;
         const char *want;  // the buffer's bytes up to the first untouched one
     };
+    // clang-format off
     const Case cases[] = {
         {12, "05.01. 2000", "05.01. 2000"}, {6, "07:05", "07:05"},  {6, "07:05:59", "07:05"},
         {6, "", ""},                        {1, "abc", ""},         {3, "abc", "ab"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         char buffer[16];
         std::memset(buffer, '#', sizeof buffer);

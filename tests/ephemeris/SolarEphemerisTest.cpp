@@ -96,6 +96,7 @@ TEST(SunEphemeris, AnswersOnlyInsideItsYears) {
         double utc1, utc2;
         bool answers;
     };
+    // clang-format off
     const Case cases[] = {
         {2086302.5, 0.0, true},      // 1000-01-01, the first day
         {2086302.5, -1e-6, false},   // a moment before it
@@ -110,6 +111,7 @@ TEST(SunEphemeris, AnswersOnlyInsideItsYears) {
         {INFINITY, 0.0, false},
         {-INFINITY, 0.0, false},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SolarEphemeris got{1.0, 2.0, 3.0, 4.0};
         EXPECT_EQ(SunEphemeris(c.utc1, c.utc2, got), c.answers) << c.utc1 << " + " << c.utc2;
@@ -129,6 +131,7 @@ TEST(UtcToDynamical, TtMinusUtcFollowsErfaLeapSeconds) {
     struct Case {
         double utc1, utc2, ttMinusUtc;  // seconds
     };
+    // clang-format off
     const Case cases[] = {
         {2451545.0, 0.0, 64.184},                  // 2000-01-01 12:00
         {2457753.5, 0.0, 68.184},                  // 2016-12-31, the day of the last leap second
@@ -138,6 +141,7 @@ TEST(UtcToDynamical, TtMinusUtcFollowsErfaLeapSeconds) {
         {2438761.5, 0.0, 32.184 + 3.5401300},      // 1965-01-01, the drifting offsets
         {2438761.5, 50.0, 32.184 + 3.5401300 + 50 * 0.001296},
     };
+    // clang-format on
     for (const Case &c : cases) {
         DynamicalTime time{};
         ASSERT_TRUE(UtcToDynamical(c.utc1, c.utc2, time));
@@ -152,6 +156,7 @@ TEST(PlainJDToUtc, KeepsTheDateAndTimeAcrossALeapSecondDay) {
     struct Case {
         double jd, ttMinusUtc;  // seconds
     };
+    // clang-format off
     const Case cases[] = {
         {2451545.0, 64.184},                       // 2000-01-01 12:00
         {2457754.0, 68.184},                       // 2016-12-31 12:00, the leap second still to come
@@ -159,6 +164,7 @@ TEST(PlainJDToUtc, KeepsTheDateAndTimeAcrossALeapSecondDay) {
         {2457754.5, 69.184},                       // 2017-01-01 00:00
         {2457754.5 - 1e-9, 68.184},                // 86 µs before the end of that day
     };
+    // clang-format on
     for (const Case &c : cases) {
         double utc1 = 0.0, utc2 = 0.0;
         ASSERT_TRUE(PlainJDToUtc(c.jd, utc1, utc2));

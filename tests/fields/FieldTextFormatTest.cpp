@@ -31,6 +31,7 @@ TEST(FormatDate, FiveYearColumns) {
         int year, month, day;
         const char *want;
     };
+    // clang-format off
     const Case cases[] = {
         {2000, 1, 5, "05.01. 2000"},
         {-44, 3, 15, "15.03.-0044"},
@@ -45,6 +46,7 @@ TEST(FormatDate, FiveYearColumns) {
         {-10000, 1, 1, "01.01.?    "},  // no room for a fifth digit beside the sign
         {-32768, 2, 29, "29.02.?    "},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const std::string got = DateText(Record(c.year, c.month, c.day));
         EXPECT_EQ(got, c.want) << "year " << c.year;
@@ -81,12 +83,14 @@ TEST(FormatWeekday, KnownDates) {
         int year, month, day;
         const char *want;
     };
+    // clang-format off
     const Case cases[] = {
         {2000, 1, 1, "Sat"},   {-44, 3, 15, "Thu"},   {0, 2, 29, "Tue"},  {1, 1, 1, "Mon"},
         {1582, 10, 15, "Fri"}, {1899, 12, 30, "Sat"}, {1900, 1, 1, "Mon"}, {1899, 12, 29, "Fri"},
         {10000, 1, 1, "Sat"},  {-32768, 1, 1, "Thu"}, {-9999, 1, 1, "Mon"}, {-4713, 11, 24, "Mon"},
         {2024, 2, 29, "Thu"},  {32767, 12, 31, "Sun"}, {2023, 1, 1, "Sun"},
     };
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(FormatWeekday(Record(c.year, c.month, c.day)), c.want)
             << c.year << "-" << c.month << "-" << c.day;
@@ -132,6 +136,7 @@ TEST(FormatWeekday, ConsecutiveNewYearsOverTheWholeRange) {
 }
 
 TEST(FormatWeekday, InvalidDateOrTimeFails) {
+    // clang-format off
     const SYSTEMTIME invalid[] = {
         Record(2000, 0, 1),         Record(2000, 13, 1),        Record(2000, 1, 0),
         Record(2000, 1, 32),        Record(1900, 2, 29),        Record(-100, 2, 29),
@@ -139,6 +144,7 @@ TEST(FormatWeekday, InvalidDateOrTimeFails) {
         Record(2000, 1, 1, 24),     Record(2000, 1, 1, 0, 60),  Record(2000, 1, 1, 0, 0, 60),
         Record(2000, 1, 1, 0, 0, 0, 1000), Record(2000, 65535, 65535),
     };
+    // clang-format on
     for (const SYSTEMTIME &record : invalid)
         EXPECT_THROW(FormatWeekday(record), ConversionError)
             << static_cast<std::int16_t>(record.wYear) << "-" << record.wMonth << "-" << record.wDay;
@@ -155,6 +161,7 @@ TEST(FormatText, IntegerConversion) {
         std::int32_t value;
         const char *want;
     };
+    // clang-format off
     const Case cases[] = {
         {"%5.4d", 2000, " 2000"},
         {"%5.4d", -44, "-0044"},  // the sign does not count toward the precision
@@ -180,6 +187,7 @@ TEST(FormatText, IntegerConversion) {
         {"%12.11d", -5, "-00000000005"},
         {"[%4d]", 42, "[  42]"},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(Formatted(c.format, {c.value}), c.want) << c.format << " " << c.value;
 }
 
@@ -202,6 +210,7 @@ struct RealCase {
 };
 
 // Expected texts checked against exact decimal arithmetic.
+// clang-format off
 const RealCase RealCases[] = {
     {"%13.4f", 2451544.53125, " 2451544.5313"},  // exact half: away from zero, not to even
     {"%13.4f", 2451545.0, " 2451545.0000"},
@@ -251,6 +260,7 @@ const RealCase RealCases[] = {
     {"%13.4f", 13689325.499999989, "13689325.5000"},
     {"%13.4f", -10247206.5, "-10247206.5000"},
 };
+// clang-format on
 
 TEST_F(FormatDecimalPoint, RealConversion) {
     DecimalSeparator = '.';
@@ -296,6 +306,7 @@ TEST_F(FormatDecimalPoint, MissingAndMismatchedArguments) {
         const char *want;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // clang-format off
     const Case cases[] = {
         {"%d", {}, ""},                     // no argument: nothing, not even padding
         {"a%5db", {}, "ab"},
@@ -310,6 +321,7 @@ TEST_F(FormatDecimalPoint, MissingAndMismatchedArguments) {
         {"%d", {nan}, "0"},
         {"%5.4d", {-44.75}, "-0044"},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(Formatted(c.format, c.args), c.want) << c.format;
 }
 
@@ -318,11 +330,13 @@ TEST(FormatText, IncompleteSpecifiersAreCopied) {
         const char *format;
         const char *want;
     };
+    // clang-format off
     const Case cases[] = {
         {"%", "%"},        {"100%", "100%"}, {"%%", "%%"},     {"%x", "%x"},
         {"%5", "%5"},      {"%5.", "%5."},   {"%-3d", "%-3d"}, {"%5.2", "%5.2"},
         {"%5.2s", "%5.2s"}, {"%%d", "%7"},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(Formatted(c.format, {7}), c.want) << c.format;
     EXPECT_EQ(Formatted(nullptr, {7}), "");
 }

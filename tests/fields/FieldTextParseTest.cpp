@@ -41,6 +41,7 @@ using ParseWithPoint = DecimalSeparatorTest;
 using ParseWithComma = DecimalSeparatorTest;
 
 // Texts that no reader accepts.
+// clang-format off
 const std::string Malformed[] = {
     "",
     " ",
@@ -65,6 +66,7 @@ const std::string Malformed[] = {
     "one",
     "\x7f",
 };
+// clang-format on
 
 // ---- ParseInteger ---------------------------------------------------------
 
@@ -73,6 +75,7 @@ TEST(ParseInteger, AcceptedTexts) {
         std::string text;
         std::int32_t want;
     };
+    // clang-format off
     const Case cases[] = {
         {"12", 12},
         {" 12", 12},
@@ -99,6 +102,7 @@ TEST(ParseInteger, AcceptedTexts) {
         {"0x0", 0},
         {"$aBcDeF", 0xABCDEF},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const ExactBuffer buffer(c.text);
         EXPECT_EQ(ParseInteger(buffer.view()), c.want) << '"' << c.text << '"';
@@ -106,6 +110,7 @@ TEST(ParseInteger, AcceptedTexts) {
 }
 
 TEST(ParseInteger, RefusedTexts) {
+    // clang-format off
     const std::string cases[] = {
         "12 ",  // digits must end the text
         "1 2", "1.0", "1,0", "-$10", "+$10", "- 1", "2147483648", "-2147483649", "4294967296",
@@ -113,6 +118,7 @@ TEST(ParseInteger, RefusedTexts) {
         "$ 1", "$-1", "1e3", "0b1", "$FFFFFFFF ", std::string(500, '1'), std::string(500, '9'),
         std::string(511, '\xff'),
     };
+    // clang-format on
     for (const std::string &text : cases) {
         const ExactBuffer buffer(text);
         EXPECT_THROW(ParseInteger(buffer.view()), ConversionError) << '"' << text << '"';
@@ -150,6 +156,7 @@ TEST_F(ParseWithPoint, AcceptedTexts) {
         std::string text;
         long double want;
     };
+    // clang-format off
     const Case cases[] = {
         {"2451545.5", 2451545.5L},
         {"  -12.5  ", -12.5L},
@@ -181,6 +188,7 @@ TEST_F(ParseWithPoint, AcceptedTexts) {
         {"1" + std::string(500, '0'), 1e500L},  // 500 digits: a valid huge number
         {"0." + std::string(509, '0'), 0},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const ExactBuffer buffer(c.text);
         const long double got = ParseReal(buffer.view());
@@ -218,6 +226,7 @@ TEST_F(ParseWithPoint, NegativeZeroKeepsItsSign) {
 
 TEST_F(ParseWithPoint, RefusedTexts) {
     DecimalSeparator = '.';
+    // clang-format off
     const std::string cases[] = {
         "1,5", "1 000", "1 .5", "1. 5", "1e 3", "1 e3", "1e+-3", "1e3.5", "1.5.5", "..", "e5", "E", "-e5",
         "1e5000",   // the exponent stops at 500 and a digit is left over
@@ -226,6 +235,7 @@ TEST_F(ParseWithPoint, RefusedTexts) {
         std::string(5000, '9'),  // beyond the extended range while accumulating
         std::string(511, '\x80'),
     };
+    // clang-format on
     for (const std::string &text : cases) {
         const ExactBuffer buffer(text);
         EXPECT_THROW(ParseReal(buffer.view()), ConversionError) << '"' << text << '"';
@@ -294,6 +304,7 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharacters) {
     struct Case {
         std::string text, want;
     };
+    // clang-format off
     const Case cases[] = {
         {" -44 ", "-44"},
         {"", ""},
@@ -306,6 +317,7 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharacters) {
         {"\x7f", "\x7f"},
         {std::string(511, '\t'), ""},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const ExactBuffer buffer(c.text);
         EXPECT_EQ(TrimBlanks(buffer.view()), c.want) << '"' << c.text << '"';
@@ -318,6 +330,7 @@ TEST(SubText, CutsByOneBasedPosition) {
         int start, length;
         const char *want;
     };
+    // clang-format off
     const Case cases[] = {
         {"05.01. 2000", 1, 2, "05"},
         {"05.01. 2000", 4, 2, "01"},
@@ -333,6 +346,7 @@ TEST(SubText, CutsByOneBasedPosition) {
         {"05.01. 2000", 1, -1, ""},
         {"", 1, 5, ""},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const ExactBuffer buffer(c.text);
         EXPECT_EQ(SubText(buffer.view(), c.start, c.length), c.want)

@@ -19,6 +19,7 @@ TEST(SunspotPathTest, FileBesideTheModule) {
     struct Case {
         const char *module, *path;
     };
+    // clang-format off
     const Case cases[] = {
         {"/opt/zv/Zentrovel.so", "/opt/zv/yearly.plt"},
         {"/Zentrovel.so", "/yearly.plt"},
@@ -29,6 +30,7 @@ TEST(SunspotPathTest, FileBesideTheModule) {
         {"//Zentrovel.so", "///yearly.plt"},  // a separator after a separator stays
         {"/a//Zentrovel.so", "/a///yearly.plt"},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(SunspotPathFor(c.module), c.path) << c.module;
     EXPECT_EQ(SunspotPathFor(nullptr), "/yearly.plt");
 }

@@ -34,6 +34,7 @@ TEST(SunspotTextTest, RecordsOfSmallFiles) {
         std::string text;
         Records records;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", "", {}},
         {"blanks only", " \r\n\t\r\n  ", {}},
@@ -77,6 +78,7 @@ TEST(SunspotTextTest, RecordsOfSmallFiles) {
         {"huge values saturate", "1 1e400\r\n2 -1e400\r\n3 1e99999999999\r\n4 1e-99999999\r\n",
          {{1, 2147483647}, {2, -2147483647 - 1}, {3, 2147483647}, {4, 0}}},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(Read(c.text), c.records) << c.name;
 }
 
@@ -114,12 +116,14 @@ TEST(SunspotTextTest, ReadErrorEndsTheReading) {
         const char *text;
         Records records;
     };
+    // clang-format off
     const Case cases[] = {
         {"1700 5\r\n1701 11\r\n", {{1700, 5}, {1701, 11}}},  // the error comes after the last line end
         {"1700 5\r\n1701 11", {{1700, 5}}},                   // cut inside the last line
         {"1700 5\r\n1701", {{1700, 5}}},                      // cut after a year
         {"1700 5\r\n   ", {{1700, 5}}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         for (std::size_t piece : {1u, 3u, 4096u}) {
             PieceSource source{c.text, 0, piece, -1};
@@ -139,6 +143,7 @@ TEST(SunspotTextTest, Utf8MarkSkippedOnlyAtTheStart) {
         const char *text;
         Records records;
     };
+    // clang-format off
     const Case cases[] = {
         {"\xEF\xBB\xBF" "1700 5\r\n1701 11\r\n", {{1700, 5}, {1701, 11}}},
         {"\xEF\xBB\xBF" "1700 5", {{1700, 5}}},
@@ -154,6 +159,7 @@ TEST(SunspotTextTest, Utf8MarkSkippedOnlyAtTheStart) {
         {"\xEF", {}},
         {"\xBB\xBF" "1700 5\r\n", {}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(Read(c.text), c.records) << c.text;
         for (std::size_t piece : {1u, 2u}) {
@@ -187,6 +193,7 @@ TEST_F(SunspotLookupTest, LastRecordOfAYearWins) {
         const char *text;
         std::vector<std::pair<int, int>> lookups;  // year, value
     };
+    // clang-format off
     const Case cases[] = {
         {"", {{1700, -1}, {-1, -1}, {0, -1}}},
         {"1700 5\r\n1701 11\r\n1700 6\r\n", {{1700, 6}, {1701, 11}, {1702, -1}}},
@@ -197,6 +204,7 @@ TEST_F(SunspotLookupTest, LastRecordOfAYearWins) {
         {"-5 1\r\n-1 2\r\n0 3\r\n1700 4\r\n1701 5\r\n2000 6\r\n",
          {{-5, 1}, {-1, 2}, {0, 3}, {1700, 4}, {1701, 5}, {2000, 6}, {-6, -1}, {1, -1}, {1999, -1}, {2001, -1}}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         Load(c.text);
         for (const auto &[year, value] : c.lookups) EXPECT_EQ(LookupSunspot(year), value) << c.text << year;

@@ -23,11 +23,13 @@ TEST(CalendarRules, FloorDivOfTable) {
     struct Case {
         std::int32_t a, b, quotient;
     };
+    // clang-format off
     const Case cases[] = {
         {-5, 100, -1},   {-100, 100, -1}, {-150, 100, -2}, {-399, 400, -1}, {-401, 400, -2},
         {150, 100, 1},   {-1, 100, -1},   {0, 100, 0},     {99, 100, 0},    {100, 100, 1},
         {-101, 100, -2}, {-2147483647 - 1, 400, -5368710}, {2147483647, 1, 2147483647},
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(c.quotient, FloorDiv(c.a, c.b)) << c.a << " / " << c.b;
     }
@@ -63,12 +65,14 @@ TEST(CalendarRules, LeapRules) {
         int year;
         bool gregorian, julian;
     };
+    // clang-format off
     const Case cases[] = {
         {0, true, true},        {-4, true, true},     {-400, true, true},  {2000, true, true},
         {2024, true, true},     {-1, false, false},   {-100, false, true}, {-300, false, true},
         {1900, false, true},    {1700, false, true},  {-3, false, false},  {1, false, false},
         {-32768, true, true},   {32767, false, false}, {-2147483647 - 1, true, true},
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(c.gregorian, IsGregorianLeap(c.year)) << "year " << c.year;
         EXPECT_EQ(c.julian, IsJulianLeap(c.year)) << "year " << c.year;
@@ -79,13 +83,16 @@ TEST(CalendarRules, FractionalYearExamples) {
     struct Case {
         double year, jd;
     };
+    // clang-format off
     const Case toJD[] = {
         {2000.0, 2451544.5},   {2000.5, 2451727.5},    {1999.25, 2451270.75},
         {-1.5, 1720512.0},     {32767.5, 13689143.0},  {-10000.0, -1931365.5},
         {-32768.0, -10247206.5},
     };
+    // clang-format on
     for (const Case &c : toJD) EXPECT_EQ(c.jd, YearToJD(c.year)) << "year " << c.year;
 
+    // clang-format off
     const Case toYear[] = {
         {2000.0013661202186, 2451545.0},
         {-1.5, 1720512.0},
@@ -93,6 +100,7 @@ TEST(CalendarRules, FractionalYearExamples) {
         {32767.498630136986, 13689142.5},  // 32767-07-02 00:00
         {-10000.0, -1931365.5},
     };
+    // clang-format on
     for (const Case &c : toYear) EXPECT_EQ(c.year, JDToYear(c.jd)) << "jd " << c.jd;
 }
 
@@ -102,6 +110,7 @@ TEST(CalendarRules, FractionalYearRoundTrips) {
     struct Case {
         double year, back;
     };
+    // clang-format off
     const Case cases[] = {
         {-1.5, -1.5},
         {-0.5, -0.5013698630136987},  // year 0 has 366 days, year -1 365
@@ -112,6 +121,7 @@ TEST(CalendarRules, FractionalYearRoundTrips) {
         {-32768.0, -32768.0},
         {32767.0, 32767.0},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(c.back, JDToYear(YearToJD(c.year))) << "year " << c.year;
 }
 

@@ -17,6 +17,7 @@ struct Case {
 };
 
 TEST(Carrington, RotationToJulianDay) {
+    // clang-format off
     const Case cases[] = {
         {0.0, 2398140.1024},  // phase 0: 2398140.2282 - 0.1422 + 0.0164
         {1.0, 2398167.401793},
@@ -24,15 +25,18 @@ TEST(Carrington, RotationToJulianDay) {
         {1000.0, 2425415.490888},
         {2000.0, 2452690.788874},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_NEAR(c.result, CarRotToJD(c.input), 5e-7) << "rotation " << c.input;
 }
 
 TEST(Carrington, JulianDayToRotation) {
+    // clang-format off
     const Case cases[] = {
         {2451545.0, 1957.995901},
         {2460000.5, 2267.997779},
         {2415020.5, 618.887065},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_NEAR(c.result, JDToCarRot(c.input), 5e-7) << "jd " << c.input;
     // Not exact inverses.
     EXPECT_NEAR(0.999998, JDToCarRot(CarRotToJD(1.0)), 5e-7);

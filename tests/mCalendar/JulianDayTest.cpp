@@ -71,6 +71,7 @@ TEST(JulianDay, TwentyNinthOfFebruaryFollowsTheGregorianRule) {
 }
 
 TEST(JulianDay, InvalidFieldsFail) {
+    // clang-format off
     const SYSTEMTIME cases[] = {
         Record(2000, 1, 1, 24),
         Record(2000, 1, 1, 0, 60),
@@ -85,6 +86,7 @@ TEST(JulianDay, InvalidFieldsFail) {
         Record(20000, 11, 31),
         Record(2000, 1, 1, 0, -1),
     };
+    // clang-format on
     for (const SYSTEMTIME &r : cases) {
         EXPECT_THROW(DateToJD(r), ConversionError) << Show(r);
     }
@@ -103,6 +105,7 @@ TEST(JulianDay, RoundsToTheMillisecondAtMidnight) {
         SYSTEMTIME midnight;  // 00:00 of a day, with its weekday
         SYSTEMTIME before;    // 23:59:59.999 of the day before
     };
+    // clang-format off
     const Case cases[] = {
         {Record(2000, 1, 2, 0, 0, 0, 0, 0), Record(2000, 1, 1, 23, 59, 59, 999, 6)},
         {Record(1900, 1, 1, 0, 0, 0, 0, 1), Record(1899, 12, 31, 23, 59, 59, 999, 0)},
@@ -111,6 +114,7 @@ TEST(JulianDay, RoundsToTheMillisecondAtMidnight) {
         {Record(-32767, 1, 1, 0, 0, 0, 0, 6), Record(-32768, 12, 31, 23, 59, 59, 999, 5)},  // -32768 is a leap year
         {Record(32767, 1, 1, 0, 0, 0, 0, 0), Record(32766, 12, 31, 23, 59, 59, 999, 6)},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const double midnight = DateToJD(c.midnight);
         EXPECT_EQ(Show(c.midnight), Show(JDToDate(midnight - 0.4 * Millisecond))) << "jd " << midnight;
@@ -126,6 +130,7 @@ TEST(JulianDay, EndsOfTheSupportedSpan) {
     };
     const double first = FirstSupportedJD;
     const double end = EndSupportedJD;
+    // clang-format off
     const Case cases[] = {
         {first, true, "first instant"},
         {std::nextafter(first, -Inf), true, "rounds up to the first instant"},
@@ -145,6 +150,7 @@ TEST(JulianDay, EndsOfTheSupportedSpan) {
         {-1e300, false, "very negative: k computed, not counted"},
         {-1e18, false, "very negative"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.note << ", jd " << c.jd);
         EXPECT_EQ(c.supported, IsSupportedJD(c.jd));

@@ -24,6 +24,7 @@ struct RealCase {
     std::int64_t round;
 };
 
+// clang-format off
 const RealCase RealCases[] = {
     {0.0, 0, 0, 0},
     {-0.0, 0, 0, 0},
@@ -55,6 +56,7 @@ const RealCase RealCases[] = {
     {-Inf, I64Min, I32Min, I64Min},
     {NaN, 0, 0, 0},
 };
+// clang-format on
 
 TEST(RealOps, TruncFloorRoundOfTable) {
     for (const RealCase &c : RealCases) {
@@ -88,11 +90,13 @@ TEST(RealOps, FracHasTheSignOfTheValue) {
         double x;
         double frac;
     };
+    // clang-format off
     const FracCase cases[] = {
         {-2.75, -0.75}, {-1.25, -0.25}, {2.75, 0.75}, {3.0, 0.0}, {-0.5, -0.5},
         {1e300, 0.0},   // whole, far beyond Trunc's range
         {-1e300, 0.0},  {4503599627370495.5, 0.5},
     };
+    // clang-format on
     for (const FracCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "x = " << c.x);
         EXPECT_EQ(c.frac, Frac(c.x));

@@ -30,6 +30,7 @@ TEST(SerialDate, RecordToSerialOfTable) {
         SYSTEMTIME record;
         double serial;
     };
+    // clang-format off
     const Case cases[] = {
         {Record(1899, 12, 30), 0.0},
         {Record(1899, 12, 29, 18), -1.75},  // before serial 0 the time counts away from zero
@@ -43,12 +44,14 @@ TEST(SerialDate, RecordToSerialOfTable) {
         {Record(9999, 12, 31, 23, 59, 59, 999), 2958465.0 + 86399999.0 / 86400000.0},
         {Record(2000, 1, 1, 0, 0, 0, 0, 77), 36526.0},  // weekday ignored
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(c.serial, RecordToSerial(c.record)) << Show(c.record);
     }
 }
 
 TEST(SerialDate, RecordToSerialRefusesInvalidFields) {
+    // clang-format off
     const SYSTEMTIME cases[] = {
         Record(0, 1, 1),          // the serial layer alone takes years 1 to 9999
         Record(10000, 1, 1),
@@ -66,6 +69,7 @@ TEST(SerialDate, RecordToSerialRefusesInvalidFields) {
         Record(2000, 1, 1, 0, 0, 0, 1000),
         Record(2000, 1, 1, -1),   // 65535
     };
+    // clang-format on
     for (const SYSTEMTIME &r : cases) {
         EXPECT_THROW(RecordToSerial(r), ConversionError) << Show(r);
     }
@@ -77,6 +81,7 @@ TEST(SerialDate, SplitSerialOfTable) {
         std::int32_t dayNumber;
         std::int32_t millisecond;
     };
+    // clang-format off
     const Case cases[] = {
         {-1.75, 693593, 64800000},
         {0.0, 693594, 0},
@@ -89,6 +94,7 @@ TEST(SerialDate, SplitSerialOfTable) {
         {-1.0 - 0.4e-3 / 86400.0, 693593, 0},  // negative: the magnitude rounds the same way
         {-1e9, 693594 - 1000000000, 0},
     };
+    // clang-format on
     for (const Case &c : cases) {
         std::int32_t day = -1;
         std::int32_t ms = -1;
@@ -113,6 +119,7 @@ TEST(SerialDate, SerialWeekdayOfTable) {
         double serial;
         int weekday;  // 1 = Sunday .. 7 = Saturday
     };
+    // clang-format off
     const Case cases[] = {
         {36526.0, 7},     // 2000-01-01, Saturday
         {-1.75, 6},       // 1899-12-29 18:00, Friday
@@ -122,6 +129,7 @@ TEST(SerialDate, SerialWeekdayOfTable) {
         {-693594.0, 1},   // day 0, a Sunday: the remainder stays non-negative
         {-693600.5, 2},
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(c.weekday, SerialWeekday(c.serial)) << "serial " << c.serial;
     }
@@ -132,6 +140,7 @@ TEST(SerialDate, SerialToRecordOfTable) {
         double serial;
         SYSTEMTIME record;
     };
+    // clang-format off
     const Case cases[] = {
         {0.0, Record(1899, 12, 30, 0, 0, 0, 0, 6)},
         {2.0, Record(1900, 1, 1, 0, 0, 0, 0, 1)},
@@ -144,6 +153,7 @@ TEST(SerialDate, SerialToRecordOfTable) {
         {11274306.0, Record(32767, 12, 31, 0, 0, 0, 0, 0)},  // decoded directly, no shift
         {-0.0, Record(1899, 12, 30, 0, 0, 0, 0, 6)},
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(Show(c.record), Show(SerialToRecord(c.serial))) << "serial " << c.serial;
     }
@@ -163,6 +173,7 @@ TEST(RecordWeekday, OfEveryYearAndIgnoringTheOldWeekday) {
         SYSTEMTIME record;
         int weekday;
     };
+    // clang-format off
     const Case cases[] = {
         {Record(2024, 2, 29, 6, 30, 15, 250, 0), 4},  // wDayOfWeek 0 is not read
         {Record(1899, 12, 30, 0, 0, 0, 0, 3), 6},
@@ -172,6 +183,7 @@ TEST(RecordWeekday, OfEveryYearAndIgnoringTheOldWeekday) {
         {Record(-32768, 1, 1), 4},
         {Record(32767, 12, 31, 23, 59, 59, 999), 0},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(c.weekday, RecordWeekday(c.record)) << Show(c.record);
 }
 

@@ -50,6 +50,7 @@ TEST_F(PlatformFilesTest, OnlyARegularFileIsOpened) {
         const char *what;
         bool (*make)(const std::string &path);
     };
+    // clang-format off
     const Case cases[] = {
         {"a FIFO", [](const std::string &p) { return mkfifo(p.c_str(), 0600) == 0; }},
         {"a link to /dev/zero", [](const std::string &p) { return symlink("/dev/zero", p.c_str()) == 0; }},
@@ -57,6 +58,7 @@ TEST_F(PlatformFilesTest, OnlyARegularFileIsOpened) {
          [](const std::string &p) { return symlink("/dev/null", p.c_str()) == 0; }},
         {"a directory", [](const std::string &p) { return mkdir(p.c_str(), 0700) == 0; }},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.make(path));

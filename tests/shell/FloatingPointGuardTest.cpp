@@ -38,20 +38,24 @@ TEST_F(FloatingPointGuardTest, HostCallsRunInTheHostsStateAndItsChangesStay) {
         ModuleFloatingPoint moduleState;
         EXPECT_EQ(Now(), ModuleState);
         // The host changes its rounding inside its callback.
+        // clang-format off
         const State inCall = CallHost([] {
             const State seen = Now();
             std::fesetround(FE_DOWNWARD);
             return seen;
         });
+        // clang-format on
         EXPECT_EQ(inCall, HostState);
         EXPECT_EQ(Now(), ModuleState);
         // From inside a callback the host calls an export again.
+        // clang-format off
         CallHost([] {
             ModuleFloatingPoint inner;
             EXPECT_EQ(Now(), ModuleState);
             CallHost([] { EXPECT_EQ(Now(), (State{FE_DOWNWARD, HostState.enabled})); });
             EXPECT_EQ(Now(), ModuleState);
         });
+        // clang-format on
         EXPECT_EQ(Now(), ModuleState);
     }
     // The host has its state back as it last left it.

@@ -9,6 +9,7 @@ TEST_F(ShellTest, UtcOffsetIsRoundedToTheMinute) {
         SYSTEMTIME utc, local;
         double offsetDays;
     };
+    // clang-format off
     const Case cases[] = {
         {"three hours, a few ms later", Record(2000, 1, 1, 12, 0, 0, 0), Record(2000, 1, 1, 15, 0, 0, 7), 0.125},
         {"three hours, a few ms before", Record(2000, 1, 1, 12, 0, 0, 995), Record(2000, 1, 1, 15, 0, 0, 1),
@@ -21,6 +22,7 @@ TEST_F(ShellTest, UtcOffsetIsRoundedToTheMinute) {
         {"none", Record(2024, 2, 29, 6, 30, 15, 250), Record(2024, 2, 29, 6, 30, 15, 251), 0.0},
         {"unreadable clock", Record(2024, 13, 1, 0, 0), Record(2024, 1, 1, 0, 0), 0.0},
     };
+    // clang-format on
     for (const Case &c : cases) {
         ClockCalls.clear();
         FixedUtcReading = c.utc;

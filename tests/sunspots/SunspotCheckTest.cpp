@@ -23,6 +23,7 @@ TEST(SunspotCheck, NamesTheFirstLineNotShownAndItsCause) {
         many += std::to_string(year) + " 1\r\n";
         if (year <= 3000) firstThousands[year] = 1;
     }
+    // clang-format off
     const DiagnosisCase cases[] = {
         {"1700 5\r\n1701 6\r\n", {{1700, 5}, {1701, 6}}, 0, ""},
         {"\r\n\r\n1700 5\r\n\r\n1701 6,5\r\n", {{1700, 5}}, 5, "\",\" decimal separator"},
@@ -42,6 +43,7 @@ TEST(SunspotCheck, NamesTheFirstLineNotShownAndItsCause) {
         {"1700 5\r\n1701 -1\r\n1702 -1.0\r\n", {{1700, 5}}, 0, "2 lines have a negative value"},
         {"1700 5\r\n1700 6\r\n", {{1700, 6}}, 0, "year 1700 stands on lines 1 and 2"},
     };
+    // clang-format on
     for (const DiagnosisCase &c : cases) {
         FileDiagnosis diagnosis = DiagnoseSunspotFile(c.bytes, c.shown);
         std::string said = diagnosis.firstUnshown.cause;

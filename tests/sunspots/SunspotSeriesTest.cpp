@@ -33,6 +33,7 @@ const char *ShortMonths[12] = {"3.0", "4.0", "5.0", nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 TEST(SunspotSeries, ReadsEveryLayout) {
+    // clang-format off
     const ReadCase cases[] = {
         {"UTF-8 mark, CR LF", "\xEF\xBB\xBF" "1701 11\r\n1700 5\r\n", false, "1700 5.0\r\n1701 11.0\r\n"},
         {"CR alone ends a line", "1700 5\r1701 11", false, "1700 5.0\r\n1701 11.0\r\n"},
@@ -48,6 +49,7 @@ TEST(SunspotSeries, ReadsEveryLayout) {
         {"short year kept", Months(1800, TiedMonths) + Months(1801, ShortMonths), true,
          "1800 10.1\r\n1801 4.0\r\n"},
     };
+    // clang-format on
     for (const ReadCase &c : cases) {
         SeriesReading reading;
         SeriesError error;
@@ -81,6 +83,7 @@ struct RefusedCase {
 TEST(SunspotSeries, RefusesWithTheLine) {
     std::string tooMany;
     for (int year = 1; year <= 3001; ++year) tooMany += std::to_string(year) + " 1\n";
+    // clang-format off
     const RefusedCase cases[] = {
         {"", 0, "no record in the file"},
         {" \t\r\n\r\n", 0, "no record in the file"},
@@ -107,6 +110,7 @@ TEST(SunspotSeries, RefusesWithTheLine) {
         {"1749;01;1749.042;5;1;3;1\n1749;1;1749.042;6;1;3;1\n", 2, "year 1749 month 1 given two different values"},
         {"1700 5\r\n1701 x\r\n", 2, "the mean is not a number"},
     };
+    // clang-format on
     for (const RefusedCase &c : cases) {
         SeriesReading reading;
         SeriesError error;

@@ -125,6 +125,7 @@ void CheckOverride() {
     struct {
         const char *setting;
         char want;
+    // clang-format off
     } const rows[] = {
         {";", ';'},     // the user's own choice counts
         {",", ','},
@@ -132,6 +133,7 @@ void CheckOverride() {
         {"abc", '.'},
         {".", '.'},
     };
+    // clang-format on
     for (const auto &row : rows) {
         if (!SetUserDecimal(row.setting)) {
             std::printf("FAIL SetLocaleInfoA(\"%s\") refused\n", row.setting);
