@@ -54,4 +54,3 @@ FUZZ_ORACLE inline bool ExpectedInteger(std::string_view text, std::int64_t &val
     value = v;
     return true;
 }
-

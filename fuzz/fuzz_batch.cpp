@@ -49,8 +49,8 @@ FUZZ_ORACLE void CheckFieldInput(std::string_view value) {
             }
             std::string_view time(input.time);
             FUZZ_CHECK(IsDialogDate(input.date), Escaped(value) + " gave " + Escaped(input.date));
-            FUZZ_CHECK(time.size() == 5 && IsDigit(time[0]) && IsDigit(time[1]) && time[2] == ':' &&
-                           IsDigit(time[3]) && IsDigit(time[4]),
+            FUZZ_CHECK(time.size() == 5 && IsDigit(time[0]) && IsDigit(time[1]) && time[2] == ':' && IsDigit(time[3]) &&
+                           IsDigit(time[4]),
                        Escaped(value) + " gave " + Escaped(time));
             FUZZ_CHECK(input.closeWith == input.dateItem && input.timeItem >= 0, Escaped(value));
         }
@@ -134,9 +134,7 @@ FUZZ_ORACLE void CheckJsonRecord(std::string_view line) {
     FUZZ_CHECK(line.substr(at) == "}", Escaped(line));
 }
 
-FUZZ_ORACLE std::string_view Written(const BlockWriter &out) {
-    return std::string_view(out.block.get(), out.used);
-}
+FUZZ_ORACLE std::string_view Written(const BlockWriter &out) { return std::string_view(out.block.get(), out.used); }
 
 void CheckWriters(std::string_view value) {
     const std::vector<OutputColumn> columns = {{"input", ValueKind::Text}, {"jd", ValueKind::Number}};

@@ -138,9 +138,8 @@ FUZZ_ORACLE void CheckRecord(const SYSTEMTIME &record) {
     const long year = static_cast<std::int16_t>(record.wYear);
 
     const std::string date = DateText(record);
-    const std::string expectedDate =
-        year < -9999 ? Printf("%02ld.%02ld.?    ", record.wDay, record.wMonth)
-                     : Printf("%02ld.%02ld.%5.4ld", record.wDay, record.wMonth, year);
+    const std::string expectedDate = year < -9999 ? Printf("%02ld.%02ld.?    ", record.wDay, record.wMonth)
+                                                  : Printf("%02ld.%02ld.%5.4ld", record.wDay, record.wMonth, year);
     FUZZ_CHECK(date == expectedDate, std::string("FormatDate of ") + what + " gives " + Escaped(date));
 
     const std::string time = TimeText(record);

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "FuzzText.h"
 #include "FuzzReference.h"
+#include "FuzzText.h"
 #include "fields/FieldText.h"
 #include "mCalendar/mCalendar.h"
 
@@ -64,8 +64,8 @@ FUZZ_ORACLE ExpectedReal ReadExpectedReal(std::string_view text, char separator)
     std::string significant = first == std::string::npos ? std::string() : digits.substr(first);
     expected.significantDigits = static_cast<long>(significant.size());
     expected.magnitude = expected.significantDigits + exponent - fraction;
-    expected.normalized = std::string(negative ? "-" : "") + "0." + (significant.empty() ? "0" : significant) +
-                          "e" + std::to_string(expected.magnitude);
+    expected.normalized = std::string(negative ? "-" : "") + "0." + (significant.empty() ? "0" : significant) + "e" +
+                          std::to_string(expected.magnitude);
     return expected;
 }
 
@@ -83,8 +83,8 @@ FUZZ_ORACLE void CheckInteger(std::string_view text, char separator) {
         accepted = true;
     } catch (const ConversionError &) {
     }
-    FUZZ_CHECK(accepted == expectAccept, "ParseInteger " + std::string(accepted ? "accepts " : "refuses ") +
-                                             Describe(text, separator));
+    FUZZ_CHECK(accepted == expectAccept,
+               "ParseInteger " + std::string(accepted ? "accepts " : "refuses ") + Describe(text, separator));
     if (!accepted) return;
     FUZZ_CHECK(value == expected, "ParseInteger gives " + std::to_string(value) + " for " + Describe(text, separator));
 
@@ -125,8 +125,8 @@ FUZZ_ORACLE void CheckRealRoundTrip(double value, int precision, const char *for
     const long double tolerance = 0.5L * std::pow(10.0L, -precision) * (1 + 1e-12L) + magnitude * 1e-17L;
     const long double error = std::fabs(back - static_cast<long double>(value));
     char detail[160];
-    std::snprintf(detail, sizeof detail, "%s of %.17g printed \"%s\", which reads %.21Lg (error %.3Lg)", format,
-                  value, printed.c_str(), back, error);
+    std::snprintf(detail, sizeof detail, "%s of %.17g printed \"%s\", which reads %.21Lg (error %.3Lg)", format, value,
+                  printed.c_str(), back, error);
     FUZZ_CHECK(error <= tolerance, detail);
 }
 

@@ -54,8 +54,8 @@ constexpr int TextOrder[ConverterItemCount] = {
 
 // Local time minus UTC, in days: none, whole hours both ways, odd minutes,
 // and one a few milliseconds past a whole number of minutes.
-constexpr double Offsets[] = {0.0,           0.125,          -0.5,          14.0 / 24,
-                              -12.0 / 24,    825.0 / 1440,   -570.0 / 1440, 0.125 + 7.0 / 86400000};
+constexpr double Offsets[] = {0.0,        0.125,        -0.5,          14.0 / 24,
+                              -12.0 / 24, 825.0 / 1440, -570.0 / 1440, 0.125 + 7.0 / 86400000};
 constexpr char Fillers[] = {' ', '0', '9', '\x01', 'e', '.', '\xFF', '\0'};  // '\0': the text repeated
 
 // The present moment "&Now" takes, exactly 11 and 5 bytes, no terminator.
@@ -107,7 +107,8 @@ FUZZ_ORACLE std::string Describe(int index) {
                 (before.size() == DialogDataSize ? " (unterminated)" : "");
     }
     text += "\nafter:";
-    for (int i = ItemDateUTC; i < ConverterItemCount; ++i) text += "\n  item " + std::to_string(i) + ": " + Escaped(Text(i).substr(0, 80));
+    for (int i = ItemDateUTC; i < ConverterItemCount; ++i)
+        text += "\n  item " + std::to_string(i) + ": " + Escaped(Text(i).substr(0, 80));
     return text;
 }
 
@@ -172,8 +173,8 @@ FUZZ_ORACLE void CheckWritten(int index) {
         const double local = jd + Offset;
         FUZZ_CHECK(local >= start - slack && local < start + minute + slack, "JD against the local fields; " + where);
     }
-    for (auto [date, weekday, year] : {std::tuple{ItemDateUTC, ItemDowUTC, utcYear},
-                                       std::tuple{ItemDateLoc, ItemDowLoc, localYear}}) {
+    for (auto [date, weekday, year] :
+         {std::tuple{ItemDateUTC, ItemDowUTC, utcYear}, std::tuple{ItemDateLoc, ItemDowLoc, localYear}}) {
         if (year <= -10000) continue;
         const std::string_view text = Text(date);
         const std::string expected = WeekdayTextOf(year, static_cast<unsigned>(TwoDigits(text.substr(3, 2))),
@@ -206,7 +207,8 @@ FUZZ_ORACLE void CheckBlanked(int index) {
     for (int item : {ItemDowUTC, ItemDowLoc, ItemWolf})
         FUZZ_CHECK(SameText(item), "item " + std::to_string(item) + " changed by a failure; " + where);
     if (index == ItemNow) {
-        const std::size_t date = strnlen(PendingDate, sizeof PendingDate), time = strnlen(PendingTime, sizeof PendingTime);
+        const std::size_t date = strnlen(PendingDate, sizeof PendingDate),
+                          time = strnlen(PendingTime, sizeof PendingTime);
         FUZZ_CHECK(Text(ItemDateLoc).substr(0, date) == std::string_view(PendingDate, date), "&Now date; " + where);
         FUZZ_CHECK(Text(ItemTimeLoc).substr(0, time) == std::string_view(PendingTime, time), "&Now time; " + where);
     } else {
@@ -220,11 +222,12 @@ FUZZ_ORACLE void CheckCall(int index) {
     for (int i = 0; i < ConverterItemCount; ++i)
         FUZZ_CHECK(std::memcmp(&Items[i], &Before[i], HeaderSize) == 0,
                    "type, place, mask or flags of item " + std::to_string(i) + " changed; " + Describe(index));
-    FUZZ_CHECK(Captures == (index == ItemNow ? 1 : 0), "the present moment taken " + std::to_string(Captures) + " times");
+    FUZZ_CHECK(Captures == (index == ItemNow ? 1 : 0),
+               "the present moment taken " + std::to_string(Captures) + " times");
 
     if (index == ItemCopy) {
-        FUZZ_CHECK(Copies == 1 && CopiedLength <= 511, "clipboard: " + std::to_string(Copies) + " copies, " +
-                                                           std::to_string(CopiedLength) + " characters");
+        FUZZ_CHECK(Copies == 1 && CopiedLength <= 511,
+                   "clipboard: " + std::to_string(Copies) + " copies, " + std::to_string(CopiedLength) + " characters");
         for (int i = 0; i < ConverterItemCount; ++i)
             FUZZ_CHECK(SameText(i), "&Copy changed item " + std::to_string(i) + "; " + Describe(index));
         return;

@@ -94,7 +94,8 @@ std::string ItemsText(const FarDialogItem *items) {
 
 int ZV_STDCALL DialogForTest(std::intptr_t number, int x1, int y1, int x2, int y2, const char *help,
                              FarDialogItem *items, int count) {
-    FUZZ_CHECK(items != nullptr && count == ConverterItemCount, "Dialog called with " + std::to_string(count) + " items");
+    FUZZ_CHECK(items != nullptr && count == ConverterItemCount,
+               "Dialog called with " + std::to_string(count) + " items");
     FUZZ_CHECK(number == ModuleNumber && x1 == -1 && y1 == -1 && x2 == 42 && y2 == 13 && help == nullptr,
                "Dialog called for a " + std::to_string(x2) + " x " + std::to_string(y2) + " dialog at " +
                    std::to_string(x1) + ", " + std::to_string(y1));
@@ -106,7 +107,8 @@ int ZV_STDCALL DialogForTest(std::intptr_t number, int x1, int y1, int x2, int y
     if (Showings == 0) {
         // Valid clocks give a valid remembered moment: the first opening
         // shows no message.
-        if (ExpectFirstMessageEmpty) FUZZ_CHECK(message.empty(), "first showing: " + Escaped(message) + ItemsText(items));
+        if (ExpectFirstMessageEmpty)
+            FUZZ_CHECK(message.empty(), "first showing: " + Escaped(message) + ItemsText(items));
         std::memcpy(FirstShown, items, sizeof FirstShown);
     } else {
         for (int i = 0; i < count; ++i)
@@ -194,7 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                    pluginInfo->PluginMenuStrings[0] != nullptr &&
                    std::strcmp(pluginInfo->PluginMenuStrings[0], MenuText) == 0,
                "the menu entry");
-    FUZZ_CHECK(pluginInfo->StructSize == 44 && pluginInfo->Flags == (PF_EDITOR | PF_VIEWER), "the record's size and flags");
+    FUZZ_CHECK(pluginInfo->StructSize == 44 && pluginInfo->Flags == (PF_EDITOR | PF_VIEWER),
+               "the record's size and flags");
     FUZZ_CHECK(pluginInfo->DiskMenuStrings == untouched.DiskMenuStrings &&
                    pluginInfo->DiskMenuNumbers == untouched.DiskMenuNumbers &&
                    pluginInfo->DiskMenuStringsNumber == untouched.DiskMenuStringsNumber &&

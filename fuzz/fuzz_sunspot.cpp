@@ -99,7 +99,7 @@ FUZZ_ORACLE std::vector<std::int32_t> TokenYears(std::string_view bytes) {
             continue;
         }
         std::size_t start = i;
-        while (i < end && static_cast<unsigned char>(bytes[i]) > 32) ++i;
+        while (i<end &&static_cast<unsigned char>(bytes[i])> 32) ++i;
         std::size_t length = i - start < 32 ? i - start : 32;
         std::int64_t year = 0;
         if (ExpectedInteger(bytes.substr(start, length), year)) years.push_back(static_cast<std::int32_t>(year));
@@ -143,7 +143,6 @@ long ReadPieces(void *source, void *buffer, std::size_t size) {
     return static_cast<long>(count);
 }
 
-
 FUZZ_ORACLE bool SameRecords(const SunspotRecords &a, const SunspotRecords &b, int count) {
     for (int i = 0; i < count; ++i)
         if (a.slots[i].year != b.slots[i].year || a.slots[i].value != b.slots[i].value) return false;
@@ -163,7 +162,8 @@ FUZZ_ORACLE void CheckLookups(const SunspotRecords &table) {
         else last.push_back(table.slots[i]);
     }
     // Stable: of equal years the last one in file order ends up last.
-    std::stable_sort(last.begin(), last.end(), [](const SunspotRecord &a, const SunspotRecord &b) { return a.year < b.year; });
+    std::stable_sort(last.begin(), last.end(),
+                     [](const SunspotRecord &a, const SunspotRecord &b) { return a.year < b.year; });
     std::sort(behindMark.begin(), behindMark.end());
     for (std::size_t i = 0; i < last.size(); ++i) {
         if (i + 1 < last.size() && last[i + 1].year == last[i].year) continue;
@@ -217,14 +217,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // error part way, what was read before it stays, in order.
     if (size > ShortInput) return 0;
     ParseSunspotText(MemoryTable, bytes.data(), bytes.size());
-    FUZZ_CHECK(MemoryTable.count == table.count && SameRecords(MemoryTable, table, table.count),
-               "from memory " + std::to_string(MemoryTable.count) + " records, from the file " +
-                   std::to_string(table.count));
+    FUZZ_CHECK(
+        MemoryTable.count == table.count && SameRecords(MemoryTable, table, table.count),
+        "from memory " + std::to_string(MemoryTable.count) + " records, from the file " + std::to_string(table.count));
     Pieces failing{bytes.data(), size, 0, seed ^ 0x5bd1e995u, size == 0 ? 0 : seed % (size + 1)};
     ReadSunspotRecords(PieceTable, ReadPieces, &failing);
-    FUZZ_CHECK(PieceTable.count >= 0 && PieceTable.count <= table.count && SameRecords(PieceTable, table, PieceTable.count),
-               "with a read error at " + std::to_string(failing.failAt) + ": " + std::to_string(PieceTable.count) +
-                   " records, not a leading part of " + std::to_string(table.count));
+    FUZZ_CHECK(
+        PieceTable.count >= 0 && PieceTable.count <= table.count && SameRecords(PieceTable, table, PieceTable.count),
+        "with a read error at " + std::to_string(failing.failAt) + ": " + std::to_string(PieceTable.count) +
+            " records, not a leading part of " + std::to_string(table.count));
 
     return 0;
 }

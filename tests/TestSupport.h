@@ -9,8 +9,8 @@
 
 #include "platform/SystemTime.h"
 
-inline SYSTEMTIME Record(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                         int ms = 0, int weekday = 0) {
+inline SYSTEMTIME Record(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0,
+                         int weekday = 0) {
     SYSTEMTIME r{};
     r.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
     r.wMonth = static_cast<WORD>(month);

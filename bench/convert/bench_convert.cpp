@@ -71,8 +71,7 @@ void TimeProcess(benchmark::State &state, const std::vector<std::string> &argume
             break;
         }
     }
-    state.counters["instants_per_s"] =
-        benchmark::Counter(InstantCount, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["instants_per_s"] = benchmark::Counter(InstantCount, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ZentrovelConvert(benchmark::State &state) {
@@ -92,9 +91,21 @@ void BM_AstropyJdcal(benchmark::State &state) {
 double Minimum(const std::vector<double> &values) { return *std::min_element(values.begin(), values.end()); }
 
 // Whole processes: the parent waits, so wall-clock time is what counts.
-BENCHMARK(BM_ZentrovelConvert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_ZentrovelConvertEphemeris)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_AstropyJdcal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ZentrovelConvert)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ZentrovelConvertEphemeris)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_AstropyJdcal)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ComputeStatistics("min", Minimum);
 
 // Keeps the minimum of the repetitions of every benchmark.
 class MinimumReporter : public benchmark::ConsoleReporter {

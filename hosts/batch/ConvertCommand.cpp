@@ -34,8 +34,8 @@ struct ConvertOptions {
     OutputFormat format = OutputFormat::Tsv;
     KeepGoing keepGoing = KeepGoing::Skip;
     bool ephemeris = false;  // --ephemeris
-    std::string input;   // --input FILE; "-" or empty: standard input
-    std::string module;  // --module PATH
+    std::string input;       // --input FILE; "-" or empty: standard input
+    std::string module;      // --module PATH
     std::vector<std::string> values;
 };
 
@@ -309,8 +309,7 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit,
         if (!showing.wasCopied) throw std::runtime_error("the module copied nothing for Copy");
         WriteConverted(batch, showing);
         break;
-    case Batch::Awaiting::Nothing:
-        break;
+    case Batch::Awaiting::Nothing: break;
     }
     batch.awaiting = Batch::Awaiting::Nothing;
     if (batch.flushEachLine) batch.out.Flush();

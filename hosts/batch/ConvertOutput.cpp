@@ -224,8 +224,8 @@ const std::vector<OutputColumn> &ConverterColumns() {
     return Columns;
 }
 
-void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input,
-                         ConverterValues &values, Cell *cells) {
+void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input, ConverterValues &values,
+                         Cell *cells) {
     static_assert(ConverterColumnCount == 13, "a cell for each of the converter's columns below");
     cells[0] = Cell::Of(input);
     ReadDate(showing.Text(ItemDateUTC), values.utcDate, cells[1]);
@@ -375,8 +375,7 @@ void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, con
         out.Append("}\n");
         out.EndRecord();
         break;
-    case OutputFormat::Text:
-        break;
+    case OutputFormat::Text: break;
     }
 }
 

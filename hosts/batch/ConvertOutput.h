@@ -58,8 +58,8 @@ struct ConverterValues {
 // "." for the dialog's separator, the sunspot number missing for
 // " NO DATA". `input` becomes the first cell. The cells point into the
 // items and into `values`, so they stay valid until the next showing.
-void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input,
-                         ConverterValues &values, Cell *cells);
+void ReadConverterValues(const DialogShowing &showing, char separator, std::string_view input, ConverterValues &values,
+                         Cell *cells);
 
 // Returns the dialog's decimal separator as the Julian Day field shows it
 // ("%13.4f": the fifth character from the end), '.' when it cannot tell.

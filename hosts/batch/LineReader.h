@@ -10,15 +10,15 @@
 
 struct LineReader {
     std::FILE *stream = nullptr;
-    std::string buffer;       // the block read last
-    std::size_t at = 0;       // the next unread byte of buffer
-    bool atEnd = false;       // the stream has no more bytes
-    bool failed = false;      // a read error ended the input
-    int error = 0;            // its errno
-    std::string kept;         // the text of a line that did not lie whole in one block
-    std::string_view line;    // the current line's text, at most KeptBytes of it (may end in blanks),
-                              // in buffer or in kept; valid until the next read
-    std::size_t length = 0;   // the full length of the line's text: first to last byte that is no blank
+    std::string buffer;      // the block read last
+    std::size_t at = 0;      // the next unread byte of buffer
+    bool atEnd = false;      // the stream has no more bytes
+    bool failed = false;     // a read error ended the input
+    int error = 0;           // its errno
+    std::string kept;        // the text of a line that did not lie whole in one block
+    std::string_view line;   // the current line's text, at most KeptBytes of it (may end in blanks),
+                             // in buffer or in kept; valid until the next read
+    std::size_t length = 0;  // the full length of the line's text: first to last byte that is no blank
 
     static constexpr std::size_t BlockSize = 1 << 16;
     static constexpr std::size_t KeptBytes = 4096;

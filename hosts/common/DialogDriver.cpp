@@ -63,7 +63,8 @@ int ZV_STDCALL DriverDialog(std::intptr_t pluginNumber, int /*x1*/, int /*y1*/, 
     else if (Handler == nullptr) RecordFailure("the module called Dialog outside OpenPlugin");
     else if (InDialog) RecordFailure("the module called Dialog while its dialog was open");
     else if (Cancelled) RecordFailure("the module showed the dialog again after Esc");
-    else if (!ItemsAreSound(items, itemsNumber)) RecordFailure("the module called Dialog without the converter's items");
+    else if (!ItemsAreSound(items, itemsNumber))
+        RecordFailure("the module called Dialog without the converter's items");
     if (!Failure.empty()) return DialogCancelled;
 
     InDialog = true;

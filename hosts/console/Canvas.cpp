@@ -5,7 +5,8 @@
 #include <cwchar>
 
 Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
 void Canvas::Clear() { std::fill(cells_.begin(), cells_.end(), Cell{}); }
@@ -70,10 +71,8 @@ std::string Canvas::Text(const Rect &area) const {
             char bytes[MB_LEN_MAX];
             std::mbstate_t state{};
             std::size_t length = std::wcrtomb(bytes, At(x, y).character, &state);
-            if (length == static_cast<std::size_t>(-1))
-                row += FrameFallback(At(x, y).character);
-            else
-                row.append(bytes, length);
+            if (length == static_cast<std::size_t>(-1)) row += FrameFallback(At(x, y).character);
+            else row.append(bytes, length);
         }
         row.erase(row.find_last_not_of(' ') + 1);
         result += row;

@@ -10,12 +10,12 @@
 // the console's sixteen colours (0 black ... 7 light grey, 8-15 bright).
 using ConsoleColour = std::uint8_t;
 
-constexpr ConsoleColour ColourDialog = 0x70;          // black on light grey
-constexpr ConsoleColour ColourEdit = 0x30;            // black on cyan
-constexpr ConsoleColour ColourEditFocused = 0x3F;     // white on cyan
-constexpr ConsoleColour ColourEditSelected = 0x1F;    // white on blue
-constexpr ConsoleColour ColourButtonFocused = 0x30;   // black on cyan
-constexpr ConsoleColour ColourScreen = 0x07;          // light grey on black
+constexpr ConsoleColour ColourDialog = 0x70;         // black on light grey
+constexpr ConsoleColour ColourEdit = 0x30;           // black on cyan
+constexpr ConsoleColour ColourEditFocused = 0x3F;    // white on cyan
+constexpr ConsoleColour ColourEditSelected = 0x1F;   // white on blue
+constexpr ConsoleColour ColourButtonFocused = 0x30;  // black on cyan
+constexpr ConsoleColour ColourScreen = 0x07;         // light grey on black
 
 // How a cell looks where the terminal has no colours at all.
 enum CellStyle : std::uint8_t {
@@ -71,7 +71,10 @@ public:
     void DoubleFrame(const Rect &area, ConsoleColour colour);
 
     // Restricts later writes to `area` (intersected with the grid).
-    void SetClip(const Rect &area) { clip_ = area; clipped_ = true; }
+    void SetClip(const Rect &area) {
+        clip_ = area;
+        clipped_ = true;
+    }
     void ClearClip() { clipped_ = false; }
 
     // Returns the rows of `area` as text in the locale's charset, trailing

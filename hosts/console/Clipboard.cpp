@@ -186,12 +186,10 @@ RunResult RunWithInput(const std::vector<std::string> &arguments, const std::str
         struct timespec pause = {0, 5 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        result.kind = RunResult::Kind::Finished;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) result.kind = RunResult::Kind::Finished;
     else if (WIFEXITED(status))
         result.reason = TextWith(HostText::EndedWithStatus, {name, std::to_wstring(WEXITSTATUS(status))});
-    else
-        result.reason = TextWith(HostText::EndedBySignal, {name, std::to_wstring(WTERMSIG(status))});
+    else result.reason = TextWith(HostText::EndedBySignal, {name, std::to_wstring(WTERMSIG(status))});
     return result;
 }
 

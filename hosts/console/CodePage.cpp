@@ -85,10 +85,8 @@ std::string ConvertToTerminal(std::string_view bytes, const char *from) {
         std::size_t inLeft = 1;
         std::size_t outLeft = sizeof out;
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1))
-            result += '?';
-        else
-            result.append(out, static_cast<std::size_t>(outPointer - out));
+        if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1)) result += '?';
+        else result.append(out, static_cast<std::size_t>(outPointer - out));
     }
     iconv_close(converter);
     return result;

@@ -10,7 +10,7 @@
 struct PastedMoment {
     std::string day, month, year;  // digits, the year with its sign
     bool hasTime = false;
-    std::string hour, minute;      // seconds and fractions are dropped
+    std::string hour, minute;  // seconds and fractions are dropped
 };
 
 // Reads a pasted date, with its time of day where given; blanks around it

@@ -218,10 +218,8 @@ DialogModel BuildDialog(const FarDialogItem *items, int count, int x1, int y1, i
         if (item.Focus != 0 && initialFocus < 0 && Focusable(widget)) initialFocus = i;
         dialog.widgets.push_back(std::move(widget));
     }
-    if (initialFocus >= 0)
-        SetFocus(dialog, initialFocus);
-    else
-        MoveFocus(dialog, +1);
+    if (initialFocus >= 0) SetFocus(dialog, initialFocus);
+    else MoveFocus(dialog, +1);
     return dialog;
 }
 
@@ -284,7 +282,8 @@ FrameCursor DrawDialogScreen(Canvas &canvas, const DialogModel &dialog, const st
         // What typing does where the focus is: masked fields always overwrite.
         const DialogWidget *focused =
             dialog.focus >= 0 ? &dialog.widgets[static_cast<std::size_t>(dialog.focus)] : nullptr;
-        bool overwriting = overwrite || (focused != nullptr && focused->type == DI_FIXEDIT && !focused->edit.mask.empty());
+        bool overwriting =
+            overwrite || (focused != nullptr && focused->type == DI_FIXEDIT && !focused->edit.mask.empty());
         DrawBottomLine(canvas, status, Text(HostText::DialogHints),
                        Text(overwriting ? HostText::OverwriteMode : HostText::InsertMode));
     }
@@ -297,18 +296,12 @@ DialogStep HandleDialogKey(DialogModel &dialog, const Key &key, const Rect &area
     EditField *edit = focused != nullptr && focused->type == DI_FIXEDIT ? &focused->edit : nullptr;
 
     switch (key.kind) {
-    case Key::Kind::Interrupt:
-        step.close = true;
-        return step;
+    case Key::Kind::Interrupt: step.close = true; return step;
     case Key::Kind::Resize:
     case Key::Kind::None: return step;
     case Key::Kind::Mouse: return HandleClick(dialog, key, area);
-    case Key::Kind::Paste:
-        step.refused = !PasteIntoDialog(dialog, key.text, overwrite);
-        return step;
-    case Key::Kind::Alt:
-        step.refused = !ApplyHotkey(dialog, static_cast<wchar_t>(key.code), step);
-        return step;
+    case Key::Kind::Paste: step.refused = !PasteIntoDialog(dialog, key.text, overwrite); return step;
+    case Key::Kind::Alt: step.refused = !ApplyHotkey(dialog, static_cast<wchar_t>(key.code), step); return step;
     case Key::Kind::Character:
     case Key::Kind::Function: break;
     }

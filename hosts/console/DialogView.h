@@ -13,22 +13,22 @@
 #include "plugin/PluginApi.h"
 
 struct DialogWidget {
-    int item = 0;               // index in the module's array
+    int item = 0;  // index in the module's array
     int type = DI_TEXT;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // relative to the dialog's top-left corner
-    bool ownColour = false;     // DIF_SETCOLOR
+    bool ownColour = false;              // DIF_SETCOLOR
     ConsoleColour colour = ColourDialog;
-    bool isDefault = false;     // DefaultButton of a button
-    LabelText label;            // texts, frames and buttons
-    EditField edit;             // DI_FIXEDIT
+    bool isDefault = false;  // DefaultButton of a button
+    LabelText label;         // texts, frames and buttons
+    EditField edit;          // DI_FIXEDIT
 };
 
 struct DialogModel {
     std::vector<DialogWidget> widgets;
     bool centreX = true, centreY = true;
-    int left = 0, top = 0;       // when not centred
+    int left = 0, top = 0;  // when not centred
     int width = 1, height = 1;
-    int focus = -1;              // index into widgets, or -1
+    int focus = -1;  // index into widgets, or -1
 };
 
 // Builds one showing from the module's items and the Dialog call's

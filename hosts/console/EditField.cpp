@@ -66,10 +66,10 @@ std::string_view Cells(const std::string &text, const Group &group) {
 
 // Puts a number into its group in the group's form, when it is one.
 bool SettleGroup(EditField &field, const Group &group, std::string_view number) {
-    std::string settled =
-        NumberInGroup(std::string_view(field.mask).substr(static_cast<std::size_t>(group.start),
-                                                          static_cast<std::size_t>(group.end - group.start)),
-                      number);
+    std::string settled = NumberInGroup(
+        std::string_view(field.mask)
+            .substr(static_cast<std::size_t>(group.start), static_cast<std::size_t>(group.end - group.start)),
+        number);
     if (settled.empty()) return false;
     field.cells.replace(static_cast<std::size_t>(group.start), settled.size(), settled);
     return true;
@@ -85,7 +85,8 @@ bool TypeSeparator(EditField &field, unsigned char byte) {
     if (separator >= length || field.mask[static_cast<std::size_t>(separator)] != static_cast<char>(byte)) return false;
     int start = PreviousEditable(field, field.cursor) + 1;
     while (start > 0 && Editable(field, start - 1)) --start;
-    std::string typed = field.cells.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(field.cursor - start));
+    std::string typed =
+        field.cells.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(field.cursor - start));
     if (typed.find_first_not_of(' ') != std::string::npos) {
         // What was typed goes to the right end of the group; the rest of it
         // is dropped, as the group now holds a whole number.
@@ -139,9 +140,7 @@ bool MaskCellAccepts(char maskCharacter, unsigned char byte) {
     }
 }
 
-int EditLength(const EditField &field) {
-    return Masked(field) ? static_cast<int>(field.mask.size()) : field.width;
-}
+int EditLength(const EditField &field) { return Masked(field) ? static_cast<int>(field.mask.size()) : field.width; }
 
 void EditLoad(EditField &field, std::string_view text, int width, const char *mask) {
     field = EditField{};
@@ -155,10 +154,8 @@ void EditLoad(EditField &field, std::string_view text, int width, const char *ma
     field.cells.assign(static_cast<std::size_t>(length), ' ');
     for (int position = 0; position < length; ++position) {
         auto at = static_cast<std::size_t>(position);
-        if (Masked(field) && !MaskCellEditable(field.mask[at]))
-            field.cells[at] = field.mask[at];
-        else if (at < textLength && text[at] != '\0')
-            field.cells[at] = text[at];
+        if (Masked(field) && !MaskCellEditable(field.mask[at])) field.cells[at] = field.mask[at];
+        else if (at < textLength && text[at] != '\0') field.cells[at] = text[at];
     }
     field.cursor = NextEditable(field, 0);
 }

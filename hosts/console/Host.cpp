@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <cstring>
+#include <cwchar>
 #include <exception>
 
 #include "Canvas.h"
@@ -12,8 +12,8 @@
 #include "CodePage.h"
 #include "DialogView.h"
 #include "HostText.h"
-#include "ScreenParts.h"
 #include "Messages.h"
+#include "ScreenParts.h"
 #include "StartupRecords.h"
 #include "Terminal.h"
 
@@ -92,10 +92,8 @@ void DrawSelfTestFrame(const DialogModel &dialog) {
         RecordFailure(Narrow(TooSmallText(needWidth, needHeight, width, height)).c_str());
         if (Mode == FrameMode::SelfTestText) return;
     }
-    if (Mode == FrameMode::SelfTestTerminal)
-        TerminalShow(canvas, cursor.x, cursor.y, cursor.shape);
-    else
-        std::fputs(canvas.Text(area).c_str(), stdout);
+    if (Mode == FrameMode::SelfTestTerminal) TerminalShow(canvas, cursor.x, cursor.y, cursor.shape);
+    else std::fputs(canvas.Text(area).c_str(), stdout);
 }
 
 int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, int y2, const char * /*helpTopic*/,
@@ -109,10 +107,8 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
     int result = -1;
     try {
         DialogModel dialog = BuildDialog(items, itemsNumber, x1, y1, x2, y2);
-        if (Mode == FrameMode::Interactive)
-            result = RunDialog(dialog, items, Status, Session);
-        else
-            DrawSelfTestFrame(dialog);
+        if (Mode == FrameMode::Interactive) result = RunDialog(dialog, items, Status, Session);
+        else DrawSelfTestFrame(dialog);
     } catch (const std::exception &error) {
         RecordFailure(error.what());
         result = -1;

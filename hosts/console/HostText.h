@@ -8,25 +8,25 @@
 
 enum class HostText {
     MenuTitle,
-    DialogHints,   // help line items, two blanks between them
+    DialogHints,  // help line items, two blanks between them
     MenuHints,
     InsertMode,
     OverwriteMode,
     TooSmallHead,
     TooSmallSizes,  // %1x%2 needed, %3x%4 there
     KeysTitle,
-    KeysHelp,      // lines ended by '\n'
-    Copied,        // %1: the tool
+    KeysHelp,  // lines ended by '\n'
+    Copied,    // %1: the tool
     SentToTerminal,
     NoWayToCopy,
-    CopyFailed,    // %1: what went wrong
-    StillRunning,  // %1: the command
+    CopyFailed,                // %1: what went wrong
+    StillRunning,              // %1: the command
     ToolFailedSentToTerminal,  // %1: what went wrong
-    CannotStart,   // %1: the command, %2: the reason
-    EndedWithStatus,  // %1: the command, %2: the status
-    EndedBySignal,    // %1: the command, %2: the signal
-    BadCommand,       // an unclosed quote or a lone backslash at the end
-    NotFinished,      // %1: the command; it did not take the whole text
+    CannotStart,               // %1: the command, %2: the reason
+    EndedWithStatus,           // %1: the command, %2: the status
+    EndedBySignal,             // %1: the command, %2: the signal
+    BadCommand,                // an unclosed quote or a lone backslash at the end
+    NotFinished,               // %1: the command; it did not take the whole text
     Count
 };
 

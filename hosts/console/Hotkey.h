@@ -5,9 +5,9 @@
 #include <string_view>
 
 struct LabelText {
-    std::wstring text;         // the label without its first '&'
-    int hotkeyPosition = -1;   // index in `text` of the hotkey, or -1
-    wchar_t hotkey = 0;        // the character after the first '&', or 0
+    std::wstring text;        // the label without its first '&'
+    int hotkeyPosition = -1;  // index in `text` of the hotkey, or -1
+    wchar_t hotkey = 0;       // the character after the first '&', or 0
 };
 
 // Returns the label with its first '&' removed and the character after it

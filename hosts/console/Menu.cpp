@@ -73,7 +73,8 @@ int HandleMenuKey(MenuModel &menu, const Key &key, const Rect &area) {
     if (key.kind == Key::Kind::Alt || (key.kind == Key::Kind::Character && key.code > 0x20 && key.code != 0x7F &&
                                        LookUpKey(key) == KeyAction::None)) {
         for (int i = 0; i < count; ++i)
-            if (HotkeyMatches(ParseLabel(menu.entries[static_cast<std::size_t>(i)]).hotkey, static_cast<wchar_t>(key.code)))
+            if (HotkeyMatches(ParseLabel(menu.entries[static_cast<std::size_t>(i)]).hotkey,
+                              static_cast<wchar_t>(key.code)))
                 return i;
         return MenuContinue;
     }

@@ -8,7 +8,7 @@
 #include "KeyTable.h"
 
 struct MenuModel {
-    std::wstring title;  // empty: the host's own title
+    std::wstring title;                 // empty: the host's own title
     std::vector<std::wstring> entries;  // as the module wrote them, '&' marks included
     int selected = 0;
 };

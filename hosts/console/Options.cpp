@@ -51,7 +51,8 @@ const char *UsageText() {
            "\n"
            "  --module PATH             load the module from PATH (the file, or its folder);\n"
            "                            by default Zentrovel.so beside this program, or in\n"
-           "                            " ZV_MODULE_DIR_FROM_BIN " relative to it\n"
+           "                            " ZV_MODULE_DIR_FROM_BIN
+           " relative to it\n"
            "  --clipboard-command CMD   give copied text to CMD on its standard input; CMD\n"
            "                            is split into words as the shell quotes ('...',\n"
            "                            \"...\", \\) but run without a shell: nothing is\n"

@@ -80,10 +80,12 @@ void DrawTooSmall(Canvas &canvas, int needWidth, int needHeight) {
     canvas.Clear();
     // One line where it fits, else the sizes on a line of their own.
     int width = std::max(canvas.Width(), 1);
-    std::vector<std::wstring> lines = WrapWords(TooSmallText(needWidth, needHeight, canvas.Width(), canvas.Height()), width);
+    std::vector<std::wstring> lines =
+        WrapWords(TooSmallText(needWidth, needHeight, canvas.Width(), canvas.Height()), width);
     if (lines.size() > 1) {
         lines = WrapWords(Text(HostText::TooSmallHead), width);
-        for (const std::wstring &line : WrapWords(TooSmallSizes(needWidth, needHeight, canvas.Width(), canvas.Height()), width))
+        for (const std::wstring &line :
+             WrapWords(TooSmallSizes(needWidth, needHeight, canvas.Width(), canvas.Height()), width))
             lines.push_back(line);
     }
     int y = std::max((canvas.Height() - static_cast<int>(lines.size())) / 2, 0);

@@ -39,12 +39,12 @@ std::size_t ResetLength = 0;
 // How long a key may follow Esc to make Alt+key (or a terminal's sequence):
 // ESCDELAY when the user sets it, as ncurses programs do, else 100 ms, which
 // slow links and hands need and a lone Esc hardly shows.
-constexpr int EscapeWaitDefault = 100;  // ms
+constexpr int EscapeWaitDefault = 100;   // ms
 constexpr int EscapeWaitLongest = 2000;  // ms
 constexpr int PollWait = 200;            // ms: how often a blocked read looks at the signals
 int EscapeWait = EscapeWaitDefault;
-constexpr int AfterEscapeWait = 5;      // ms: for what ncurses read after an ESC
-constexpr int PasteWait = 1000;          // ms: the longest pause inside a paste
+constexpr int AfterEscapeWait = 5;  // ms: for what ncurses read after an ESC
+constexpr int PasteWait = 1000;     // ms: the longest pause inside a paste
 
 constexpr char PasteOn[] = "\033[?2004h";
 constexpr char PasteOff[] = "\033[?2004l";
@@ -96,7 +96,7 @@ void OnTerminate() {
 
 short CursesColour(int consoleColour) {
     // Console order is black, blue, green, cyan, red, magenta, brown, grey.
-    static const short Base[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+    static const short Base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
     short colour = Base[consoleColour & 7];
     if ((consoleColour & 8) != 0 && Colours == ColourMode::Sixteen) colour = static_cast<short>(colour + 8);
@@ -233,7 +233,8 @@ bool TerminalOpen(std::string &error) {
     if (const char *delay = std::getenv("ESCDELAY")) {
         char *end = nullptr;
         long value = std::strtol(delay, &end, 10);
-        if (end != delay && *end == '\0' && value > 0) EscapeWait = static_cast<int>(std::min<long>(value, EscapeWaitLongest));
+        if (end != delay && *end == '\0' && value > 0)
+            EscapeWait = static_cast<int>(std::min<long>(value, EscapeWaitLongest));
     }
     set_escdelay(EscapeWait);
     cbreak();
@@ -275,9 +276,7 @@ void TerminalClose() {
 
 bool TerminalIsOpen() { return Screen != nullptr; }
 
-void TerminalSize(int &width, int &height) {
-    getmaxyx(stdscr, height, width);
-}
+void TerminalSize(int &width, int &height) { getmaxyx(stdscr, height, width); }
 
 void TerminalShow(const Canvas &canvas, int cursorX, int cursorY, CursorShape shape) {
     int width = 0;
@@ -360,10 +359,8 @@ Key TerminalReadKey() {
                 key.code = next;
                 return key;
             }
-            if (nextStatus == KEY_CODE_YES)
-                ungetch(static_cast<int>(next));
-            else if (nextStatus == OK)
-                unget_wch(static_cast<wchar_t>(next));
+            if (nextStatus == KEY_CODE_YES) ungetch(static_cast<int>(next));
+            else if (nextStatus == OK) unget_wch(static_cast<wchar_t>(next));
         }
         key.kind = Key::Kind::Character;
         key.code = code;

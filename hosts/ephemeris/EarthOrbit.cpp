@@ -16,7 +16,7 @@ bool EarthFromTable(double tdb1, double tdb2, double position[3], double velocit
     // NaN falls outside.
     const double days = (tdb1 - StartTdb) + tdb2;
     if (!(days >= 0.0 && days < Segments * SegmentDays)) return false;
-    const int segment = static_cast<int>(days / SegmentDays);  // [0, Segments)
+    const int segment = static_cast<int>(days / SegmentDays);                   // [0, Segments)
     const double x = 2.0 * (days - segment * SegmentDays) / SegmentDays - 1.0;  // [-1, 1]
 
     // Chebyshev polynomials T_k(x) and their derivatives, by recurrence.

@@ -7,8 +7,8 @@
 namespace EarthTable {
 constexpr double StartTdb = 2378496.5;  // 1800-01-01 00:00 TDB
 constexpr double SegmentDays = 32.0;
-constexpr int Segments = 4566;      // 146 112 days: to 2200-01-16
-constexpr int Coefficients = 11;    // a polynomial of degree 10 per axis
+constexpr int Segments = 4566;    // 146 112 days: to 2200-01-16
+constexpr int Coefficients = 11;  // a polynomial of degree 10 per axis
 constexpr int Axes = 3;
 }  // namespace EarthTable
 

@@ -21,8 +21,7 @@ int main(int argc, char **argv) {
     }
     const double pi = 3.14159265358979323846;
     std::fprintf(out, "// Made by zv_earth_table from eraEpv00; not to be edited.\n");
-    std::fprintf(out, "static const double EarthCoefficients[%d][%d][%d] = {\n", Segments, Axes,
-                 Coefficients);
+    std::fprintf(out, "static const double EarthCoefficients[%d][%d][%d] = {\n", Segments, Axes, Coefficients);
     for (int segment = 0; segment < Segments; ++segment) {
         // The series at the nodes of the segment, x in (-1, 1).
         double values[Coefficients][Axes];

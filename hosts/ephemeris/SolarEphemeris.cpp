@@ -62,11 +62,11 @@ void TruePole(double tt1, double tt2, double pole[3]) {
     const double moonLongitude = (218.3165 + 481267.8813 * centuries) * ERFA_DD2R;
     const double sinNode = std::sin(node), cosNode = std::cos(node);
     const double sin2Node = 2.0 * sinNode * cosNode, cos2Node = 1.0 - 2.0 * sinNode * sinNode;
-    const double dpsi = (-17.20 * sinNode - 1.32 * std::sin(2.0 * sunLongitude) -
-                         0.23 * std::sin(2.0 * moonLongitude) + 0.21 * sin2Node) *
+    const double dpsi = (-17.20 * sinNode - 1.32 * std::sin(2.0 * sunLongitude) - 0.23 * std::sin(2.0 * moonLongitude) +
+                         0.21 * sin2Node) *
                         ERFA_DAS2R;
-    const double deps = (9.20 * cosNode + 0.57 * std::cos(2.0 * sunLongitude) +
-                         0.10 * std::cos(2.0 * moonLongitude) - 0.09 * cos2Node) *
+    const double deps = (9.20 * cosNode + 0.57 * std::cos(2.0 * sunLongitude) + 0.10 * std::cos(2.0 * moonLongitude) -
+                         0.09 * cos2Node) *
                         ERFA_DAS2R;
 
     double x, y;
@@ -102,8 +102,7 @@ bool SunEphemeris(double utc1, double utc2, SolarEphemeris &ephemeris) {
     const double b0 = std::asin(Dot(earth, Solar.pole) / distance) * ERFA_DR2D;
 
     // The Earth's longitude in the Sun's equator, from the node.
-    const double earthLongitude =
-        std::atan2(Dot(earth, Solar.quadrature), Dot(earth, Solar.node)) * ERFA_DR2D;
+    const double earthLongitude = std::atan2(Dot(earth, Solar.quadrature), Dot(earth, Solar.node)) * ERFA_DR2D;
 
     // The prime meridian, turned back by the light time from the surface
     // point nearest the Earth; L0 in [0, 360).
@@ -112,7 +111,7 @@ bool SunEphemeris(double utc1, double utc2, SolarEphemeris &ephemeris) {
     const double meridian = MeridianAtJ2000 + RotationPerDay * days;
     const double turns = (earthLongitude - meridian) / 360.0;
     double l0 = (turns - std::floor(turns)) * 360.0;  // [0, 360]
-    if (l0 >= 360.0) l0 = 0.0;  // a fraction within rounding of 1
+    if (l0 >= 360.0) l0 = 0.0;                        // a fraction within rounding of 1
 
     // The apparent radius of the nominal Sun.
     const double radius = std::asin(SunRadiusAu / distance) * ERFA_DR2AS;

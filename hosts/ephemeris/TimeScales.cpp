@@ -43,7 +43,7 @@ bool PlainJDToUtc(double jd, double &utc1, double &utc2) {
     int hour = static_cast<int>(seconds / 3600.0);
     int minute = static_cast<int>((seconds - hour * 3600.0) / 60.0);
     double second = seconds - hour * 3600.0 - minute * 60.0;  // [0, 60), but for rounding
-    if (hour > 23) {  // a fraction within rounding of 1
+    if (hour > 23) {                                          // a fraction within rounding of 1
         hour = 23;
         minute = 59;
         second = 59.999999;

@@ -26,7 +26,6 @@ const NamedItem ItemNames[] = {
 };
 // clang-format on
 
-
 struct NamedCommand {
     const char *name;
     Command command;
@@ -56,19 +55,12 @@ const NamedCommand CommandNames[] = {
 // fill it without one.
 constexpr std::size_t MaxTextLength = 512;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -78,29 +70,24 @@ class LineReader {
 public:
     explicit LineReader(const std::string &line) : text_(line) {}
 
-    bool AtEnd()
-    {
+    bool AtEnd() {
         SkipBlanks();
         return position_ >= text_.size();
     }
 
-    bool StartsText()
-    {
+    bool StartsText() {
         SkipBlanks();
         return position_ < text_.size() && text_[position_] == '"';
     }
 
-    std::string Word()
-    {
+    std::string Word() {
         SkipBlanks();
         std::size_t start = position_;
-        while (position_ < text_.size() && !IsBlank(text_[position_]))
-            ++position_;
+        while (position_ < text_.size() && !IsBlank(text_[position_])) ++position_;
         return text_.substr(start, position_ - start);
     }
 
-    bool Integer(int &value, std::string &error)
-    {
+    bool Integer(int &value, std::string &error) {
         std::string word = Word();
         char *end = nullptr;
         long parsed = word.empty() ? 0 : std::strtol(word.c_str(), &end, 10);
@@ -114,8 +101,7 @@ public:
 
     // An item name or an item number (0 to ConverterItemCount - 1); with
     // anyIndex, any integer.
-    bool Item(int &index, std::string &error, bool anyIndex = false)
-    {
+    bool Item(int &index, std::string &error, bool anyIndex = false) {
         SkipBlanks();
         std::size_t start = position_;
         std::string word = Word();
@@ -126,16 +112,15 @@ public:
         }
         position_ = start;
         if (word.empty() || !Integer(index, error) || (!anyIndex && (index < 0 || index >= ConverterItemCount))) {
-            error = "want an item name or a number 0.." + std::to_string(ConverterItemCount - 1) + ", got \"" + word +
-                    "\"";
+            error =
+                "want an item name or a number 0.." + std::to_string(ConverterItemCount - 1) + ", got \"" + word + "\"";
             return false;
         }
         return true;
     }
 
     // A quoted text with escapes: \" \\ \r \n \t \xNN.
-    bool Quoted(std::string &result, std::string &error)
-    {
+    bool Quoted(std::string &result, std::string &error) {
         SkipBlanks();
         if (position_ >= text_.size() || text_[position_] != '"') {
             error = "want a quoted text";
@@ -148,8 +133,7 @@ public:
                 result += c;
                 continue;
             }
-            if (position_ >= text_.size())
-                break;
+            if (position_ >= text_.size()) break;
             char escape = text_[position_++];
             switch (escape) {
             case '"': result += '"'; break;
@@ -172,9 +156,7 @@ public:
                 position_ += 2;
                 break;
             }
-            default:
-                error = std::string("unknown escape \\") + escape;
-                return false;
+            default: error = std::string("unknown escape \\") + escape; return false;
             }
         }
         if (position_ >= text_.size()) {
@@ -187,13 +169,11 @@ public:
 
     // The rest of the line as a text: quoted pieces and `repeat "<piece>" <count>`
     // runs, joined without separators.
-    bool Text(std::string &result, std::string &error)
-    {
+    bool Text(std::string &result, std::string &error) {
         result.clear();
         do {
             if (StartsText()) {
-                if (!Quoted(result, error))
-                    return false;
+                if (!Quoted(result, error)) return false;
                 continue;
             }
             std::string word = Word();
@@ -203,31 +183,26 @@ public:
             }
             std::string piece;
             int count = 0;
-            if (!Quoted(piece, error) || !Integer(count, error))
-                return false;
+            if (!Quoted(piece, error) || !Integer(count, error)) return false;
             if (count < 0 || piece.empty()) {
                 error = "repeat wants a non-empty text and a count of 0 or more";
                 return false;
             }
-            for (int i = 0; i < count && result.size() <= MaxTextLength; ++i)
-                result += piece;
+            for (int i = 0; i < count && result.size() <= MaxTextLength; ++i) result += piece;
         } while (!AtEnd());
         return true;
     }
 
 private:
-    void SkipBlanks()
-    {
-        while (position_ < text_.size() && IsBlank(text_[position_]))
-            ++position_;
+    void SkipBlanks() {
+        while (position_ < text_.size() && IsBlank(text_[position_])) ++position_;
     }
 
     const std::string &text_;
     std::size_t position_ = 0;
 };
 
-bool FindCommand(const std::string &word, Command &command)
-{
+bool FindCommand(const std::string &word, Command &command) {
     for (const NamedCommand &named : CommandNames) {
         if (word == named.name) {
             command = named.command;
@@ -239,37 +214,31 @@ bool FindCommand(const std::string &word, Command &command)
 
 // Reads the arguments of one command line into step.
 // One item or more, up to the end of the line.
-bool ReadItemList(LineReader &reader, std::vector<int> &items, std::string &error)
-{
+bool ReadItemList(LineReader &reader, std::vector<int> &items, std::string &error) {
     do {
         int index = 0;
-        if (!reader.Item(index, error))
-            return false;
+        if (!reader.Item(index, error)) return false;
         items.push_back(index);
     } while (!reader.AtEnd());
     return true;
 }
 
-bool ParseArguments(LineReader &reader, Step &step, std::string &error)
-{
+bool ParseArguments(LineReader &reader, Step &step, std::string &error) {
     switch (step.command) {
     case Command::Open:
         step.number = 0;
-        if (!reader.AtEnd() && !reader.Integer(step.number, error))
-            return false;
+        if (!reader.AtEnd() && !reader.Integer(step.number, error)) return false;
         break;
     case Command::Close:
         step.items.resize(1);
-        if (!reader.Item(step.items[0], error, true))
-            return false;
+        if (!reader.Item(step.items[0], error, true)) return false;
         step.number = step.items[0];
         break;
     case Command::Type:
     case Command::Expect:
     case Command::ExpectShape:
         step.items.resize(1);
-        if (!reader.Item(step.items[0], error) || !reader.Text(step.text, error))
-            return false;
+        if (!reader.Item(step.items[0], error) || !reader.Text(step.text, error)) return false;
         if (step.command == Command::Type && step.text.size() > MaxTextLength) {
             error = "a typed text holds at most 512 bytes";
             return false;
@@ -277,17 +246,14 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
         break;
     case Command::ExpectSame:
         step.items.resize(2);
-        if (!reader.Item(step.items[0], error) || !reader.Item(step.items[1], error))
-            return false;
+        if (!reader.Item(step.items[0], error) || !reader.Item(step.items[1], error)) return false;
         break;
     case Command::ExpectFocus:
         step.items.resize(1);
-        if (!reader.Item(step.items[0], error))
-            return false;
+        if (!reader.Item(step.items[0], error)) return false;
         break;
     case Command::ExpectEmpty:
-        if (!ReadItemList(reader, step.items, error))
-            return false;
+        if (!ReadItemList(reader, step.items, error)) return false;
         break;
     case Command::ExpectUnchanged:
         if (!reader.AtEnd()) {
@@ -295,18 +261,15 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
                 error = "expect-unchanged takes nothing or \"except <item>...\"";
                 return false;
             }
-            if (!ReadItemList(reader, step.items, error))
-                return false;
+            if (!ReadItemList(reader, step.items, error)) return false;
         }
         break;
     case Command::ExpectMenu:
-        if (!reader.Text(step.text, error))
-            return false;
+        if (!reader.Text(step.text, error)) return false;
         break;
     case Command::ExpectClipboard:
         if (!reader.AtEnd()) {
-            if (!reader.Text(step.text, error))
-                return false;
+            if (!reader.Text(step.text, error)) return false;
         }
         break;
     case Command::ExpectLayout:
@@ -322,8 +285,7 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
     case Command::Esc:
     case Command::ExpectNoClipboard:
     case Command::Snapshot:
-    case Command::Dump:
-        break;
+    case Command::Dump: break;
     }
     if (!reader.AtEnd()) {
         error = "unexpected \"" + reader.Word() + "\" at the end of the line";
@@ -332,17 +294,14 @@ bool ParseArguments(LineReader &reader, Step &step, std::string &error)
     return true;
 }
 
-std::vector<std::string> SplitLines(const std::string &source)
-{
+std::vector<std::string> SplitLines(const std::string &source) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= source.size()) {
         std::size_t end = source.find('\n', start);
-        if (end == std::string::npos)
-            end = source.size();
+        if (end == std::string::npos) end = source.size();
         std::string line = source.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
         start = end + 1;
     }
@@ -355,8 +314,7 @@ std::vector<std::string> SplitLines(const std::string &source)
 // last line read; on failure sets error, and errorLine when the fault is on
 // a line of its own.
 bool ReadClipboardLines(const std::vector<std::string> &lines, std::size_t &last, Step &step, std::string &error,
-                        int &errorLine)
-{
+                        int &errorLine) {
     bool first = true;
     while (last + 1 < lines.size()) {
         LineReader marker(lines[last + 1]);
@@ -370,8 +328,7 @@ bool ReadClipboardLines(const std::vector<std::string> &lines, std::size_t &last
             break;
         }
         LineReader next(lines[last + 1]);
-        if (!next.StartsText())
-            break;
+        if (!next.StartsText()) break;
         std::string piece;
         if (!next.Text(piece, error)) {
             errorLine = static_cast<int>(last) + 2;
@@ -391,52 +348,41 @@ bool ReadClipboardLines(const std::vector<std::string> &lines, std::size_t &last
 
 // Returns why command cannot stand where it is (inside a showing of the
 // dialog or not), or an empty text when it may.
-std::string PlacementProblem(const std::string &word, Command command, bool inDialog)
-{
+std::string PlacementProblem(const std::string &word, Command command, bool inDialog) {
     Placement placement = PlacementOf(command);
     if (inDialog && placement == Placement::BetweenOpenings)
         return word + " cannot stand inside an opening; close the dialog with esc first";
-    if (!inDialog && placement == Placement::InShowing)
-        return word + " needs an open dialog (after open, before esc)";
+    if (!inDialog && placement == Placement::InShowing) return word + " needs an open dialog (after open, before esc)";
     return "";
 }
 
 }  // namespace
 
-Placement PlacementOf(Command command)
-{
+Placement PlacementOf(Command command) {
     switch (command) {
     case Command::Open:
-    case Command::ExpectMenu:
-        return Placement::BetweenOpenings;
+    case Command::ExpectMenu: return Placement::BetweenOpenings;
     case Command::ExpectClipboard:
-    case Command::ExpectNoClipboard:
-        return Placement::Anywhere;
-    default:
-        return Placement::InShowing;
+    case Command::ExpectNoClipboard: return Placement::Anywhere;
+    default: return Placement::InShowing;
     }
 }
 
-int ItemIndexOfName(const std::string &name)
-{
+int ItemIndexOfName(const std::string &name) {
     for (const NamedItem &named : ItemNames) {
-        if (name == named.name)
-            return named.index;
+        if (name == named.name) return named.index;
     }
     return -1;
 }
 
-std::string ItemName(int index)
-{
+std::string ItemName(int index) {
     for (const NamedItem &named : ItemNames) {
-        if (index == named.index)
-            return named.name;
+        if (index == named.index) return named.name;
     }
     return "item " + std::to_string(index);
 }
 
-std::string QuoteText(const std::string &text)
-{
+std::string QuoteText(const std::string &text) {
     std::string result = "\"";
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
@@ -458,23 +404,20 @@ std::string QuoteText(const std::string &text)
     return result + "\"";
 }
 
-bool ParseScenario(const std::string &source, std::vector<Step> &steps, std::string &error)
-{
+bool ParseScenario(const std::string &source, std::vector<Step> &steps, std::string &error) {
     std::vector<std::string> lines = SplitLines(source);
     bool inDialog = false;
     int openLine = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int lineNumber = static_cast<int>(i) + 1;
         LineReader reader(lines[i]);
-        if (reader.AtEnd())
-            continue;
+        if (reader.AtEnd()) continue;
         if (reader.StartsText()) {
             error = "line " + std::to_string(lineNumber) + ": a quoted line belongs after expect-clipboard";
             return false;
         }
         std::string word = reader.Word();
-        if (word[0] == '#')
-            continue;
+        if (word[0] == '#') continue;
         Step step;
         step.line = lineNumber;
         std::string problem;
@@ -485,8 +428,7 @@ bool ParseScenario(const std::string &source, std::vector<Step> &steps, std::str
             if (ParseArguments(reader, step, problem) && step.command == Command::ExpectClipboard && bare)
                 ReadClipboardLines(lines, i, step, problem, lineNumber);
         }
-        if (problem.empty())
-            problem = PlacementProblem(word, step.command, inDialog);
+        if (problem.empty()) problem = PlacementProblem(word, step.command, inDialog);
         if (!problem.empty()) {
             error = "line " + std::to_string(lineNumber) + ": " + problem;
             return false;

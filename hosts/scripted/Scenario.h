@@ -6,26 +6,26 @@
 #include <vector>
 
 enum class Command {
-    Open,              // open [from]
-    Esc,               // esc
-    Close,             // enter <item> / press <item>
-    Type,              // type <item> <text>
-    Expect,            // expect <item> <text>
-    ExpectEmpty,       // expect-empty <item>...
-    ExpectShape,       // expect-shape <item> <pattern>
-    ExpectSame,        // expect-same <item> <item>
-    ExpectFocus,       // expect-focus <item>
-    ExpectLayout,      // expect-layout [except <item> flags <number>]
-    ExpectClipboard,   // expect-clipboard [<text>], or quoted lines and an optional ...
-    ExpectNoClipboard, // expect-no-clipboard
-    ExpectMenu,        // expect-menu <text>
-    Snapshot,          // snapshot
-    ExpectUnchanged,   // expect-unchanged [except <item>...]
-    Dump,              // dump
+    Open,               // open [from]
+    Esc,                // esc
+    Close,              // enter <item> / press <item>
+    Type,               // type <item> <text>
+    Expect,             // expect <item> <text>
+    ExpectEmpty,        // expect-empty <item>...
+    ExpectShape,        // expect-shape <item> <pattern>
+    ExpectSame,         // expect-same <item> <item>
+    ExpectFocus,        // expect-focus <item>
+    ExpectLayout,       // expect-layout [except <item> flags <number>]
+    ExpectClipboard,    // expect-clipboard [<text>], or quoted lines and an optional ...
+    ExpectNoClipboard,  // expect-no-clipboard
+    ExpectMenu,         // expect-menu <text>
+    Snapshot,           // snapshot
+    ExpectUnchanged,    // expect-unchanged [except <item>...]
+    Dump,               // dump
 };
 
 struct Step {
-    int line = 0;             // 1-based line of the command in the file
+    int line = 0;  // 1-based line of the command in the file
     Command command = Command::Dump;
     std::vector<int> items;   // item indices, in the order written
     std::string text;         // the text or pattern argument

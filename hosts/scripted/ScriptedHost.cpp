@@ -55,10 +55,10 @@ struct HostState {
 
     // The opening in progress.
     bool inOpening = false;
-    int showing = 0;                // showings of this opening so far
-    bool closed = false;            // the last showing has been closed
-    int lastClose = 0;              // the index it was closed with
-    FarDialogItem *items = nullptr; // the array of the current showing
+    int showing = 0;                                    // showings of this opening so far
+    bool closed = false;                                // the last showing has been closed
+    int lastClose = 0;                                  // the index it was closed with
+    FarDialogItem *items = nullptr;                     // the array of the current showing
     std::array<std::string, ConverterItemCount> edits;  // edit fields as the user sees them
 
     std::vector<std::string> clipboard;  // texts copied since the last clipboard check
@@ -67,43 +67,34 @@ struct HostState {
 
 HostState Host;
 
-std::string Where()
-{
-    return Host.line > 0 ? "line " + std::to_string(Host.line) : "startup";
-}
+std::string Where() { return Host.line > 0 ? "line " + std::to_string(Host.line) : "startup"; }
 
 // A broken contract: the run cannot go on meaningfully.
-[[noreturn]] void Abort(const std::string &problem)
-{
+[[noreturn]] void Abort(const std::string &problem) {
     std::fprintf(stderr, "%s: %s\n", Where().c_str(), problem.c_str());
     std::fflush(stderr);
     std::exit(1);
 }
 
 // A failed check is reported and counted; the scenario goes on.
-bool Check(bool passed, const std::string &what, const std::string &want, const std::string &got)
-{
+bool Check(bool passed, const std::string &what, const std::string &want, const std::string &got) {
     ++Host.checks;
     if (!passed) {
         ++Host.failures;
-        std::fprintf(stderr, "%s: %s: want %s, got %s\n", Where().c_str(), what.c_str(), want.c_str(),
-                     got.c_str());
+        std::fprintf(stderr, "%s: %s: want %s, got %s\n", Where().c_str(), what.c_str(), want.c_str(), got.c_str());
     }
     return passed;
 }
 
-bool CheckNumber(long long got, long long want, const std::string &what)
-{
+bool CheckNumber(long long got, long long want, const std::string &what) {
     return Check(got == want, what, std::to_string(want), std::to_string(got));
 }
 
-bool CheckText(const std::string &got, const std::string &want, const std::string &what)
-{
+bool CheckText(const std::string &got, const std::string &want, const std::string &what) {
     return Check(got == want, what, QuoteText(want), QuoteText(got));
 }
 
-std::string Hex(long long value)
-{
+std::string Hex(long long value) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%llX", value);
     return text;
@@ -114,77 +105,59 @@ std::string Hex(long long value)
 // record) or after StructSize (standard functions), from 0.
 
 template <int Slot>
-void UnusedStartupFunction()
-{
+void UnusedStartupFunction() {
     Abort("the module called unused function " + std::to_string(Slot) + " of PluginStartupInfo");
 }
 
 template <int Slot>
-void UnusedStandardFunction()
-{
+void UnusedStandardFunction() {
     Abort("the module called unused function " + std::to_string(Slot) + " of FarStandardFunctions");
 }
 
 template <std::size_t Count, int First, int... Slots>
-void FillTraps(ZvUnusedFunction (&slots)[Count], bool standard, std::integer_sequence<int, Slots...>)
-{
+void FillTraps(ZvUnusedFunction (&slots)[Count], bool standard, std::integer_sequence<int, Slots...>) {
     std::size_t i = 0;
-    ((slots[i++] = standard ? &UnusedStandardFunction<First + Slots> : &UnusedStartupFunction<First + Slots>),
-     ...);
+    ((slots[i++] = standard ? &UnusedStandardFunction<First + Slots> : &UnusedStartupFunction<First + Slots>), ...);
 }
 
 template <int First, std::size_t Count>
-void FillTraps(ZvUnusedFunction (&slots)[Count], bool standard)
-{
+void FillTraps(ZvUnusedFunction (&slots)[Count], bool standard) {
     FillTraps<Count, First>(slots, standard, std::make_integer_sequence<int, static_cast<int>(Count)>{});
 }
 
 // ---- Items as the scenario sees them ------------------------------------
 
-const char *DataText(const FarDialogItem &item)
-{
-    return item.Data;
-}
+const char *DataText(const FarDialogItem &item) { return item.Data; }
 
-bool IsEdit(int index)
-{
-    return Host.items[index].Type == DI_FIXEDIT;
-}
+bool IsEdit(int index) { return Host.items[index].Type == DI_FIXEDIT; }
 
 // The text on the screen: what the user typed into an edit field, else the item's text.
-std::string CurrentText(int index)
-{
+std::string CurrentText(int index) {
     return IsEdit(index) ? Host.edits[index] : std::string(DataText(Host.items[index]));
 }
 
-ItemState StateOf(int index)
-{
+ItemState StateOf(int index) {
     const FarDialogItem &item = Host.items[index];
-    return {item.Type,     item.X1,    item.Y1,           item.X2, item.Y2, item.Focus, item.Selected,
-            item.Flags, item.DefaultButton, CurrentText(index)};
+    return {item.Type,          item.X1,           item.Y1, item.X2, item.Y2, item.Focus, item.Selected, item.Flags,
+            item.DefaultButton, CurrentText(index)};
 }
 
-std::string DescribeState(const ItemState &state)
-{
+std::string DescribeState(const ItemState &state) {
     char text[200];
     std::snprintf(text, sizeof text, "Type %d at (%d,%d)-(%d,%d) Focus %d Selected/Mask %s Flags %s Default %d ",
                   state.type, state.x1, state.y1, state.x2, state.y2, state.focus,
-                  Hex(static_cast<long long>(state.selected)).c_str(), Hex(state.flags).c_str(),
-                  state.defaultButton);
+                  Hex(static_cast<long long>(state.selected)).c_str(), Hex(state.flags).c_str(), state.defaultButton);
     return text + QuoteText(state.text);
 }
 
 // Returns true when text has the shape of pattern: '9' stands for a digit,
 // '*' for any character, anything else for itself.
-bool MatchesShape(const std::string &text, const std::string &pattern)
-{
-    if (text.size() != pattern.size())
-        return false;
+bool MatchesShape(const std::string &text, const std::string &pattern) {
+    if (text.size() != pattern.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char want = pattern[i];
         char got = text[i];
-        if (want == '9' ? (got < '0' || got > '9') : (want != '*' && want != got))
-            return false;
+        if (want == '9' ? (got < '0' || got > '9') : (want != '*' && want != got)) return false;
     }
     return true;
 }
@@ -230,8 +203,7 @@ const ExpectedItem ConverterLayout[ConverterItemCount] = {
 
 // Checks every item against ConverterLayout; the item at index flagged (-1:
 // none) is wanted with the flags given instead of the table's.
-void CheckLayout(int flagged, ZvDword flaggedFlags)
-{
+void CheckLayout(int flagged, ZvDword flaggedFlags) {
     const char *dateMask = nullptr;
     const char *timeMask = nullptr;
     for (int i = 0; i < ConverterItemCount; ++i) {
@@ -246,20 +218,17 @@ void CheckLayout(int flagged, ZvDword flaggedFlags)
         CheckNumber(item.Focus, want.focus, name + " Focus");
         CheckNumber(item.Flags, i == flagged ? flaggedFlags : want.flags, name + " Flags");
         CheckNumber(item.DefaultButton, 0, name + " DefaultButton");
-        if (want.text != nullptr)
-            CheckText(DataText(item), want.text, name + " text");
+        if (want.text != nullptr) CheckText(DataText(item), want.text, name + " text");
         if (want.mask == NoMask) {
             CheckNumber(static_cast<long long>(item.Selected), 0, name + " Selected");
             continue;
         }
         const char *mask = item.Mask;
         const char *wantText = want.mask == DateMask ? "99.99.X####" : "99:99";
-        if (!Check(mask != nullptr, name + " Mask", QuoteText(wantText), "null"))
-            continue;
+        if (!Check(mask != nullptr, name + " Mask", QuoteText(wantText), "null")) continue;
         CheckText(mask, wantText, name + " Mask");
         const char *&shared = want.mask == DateMask ? dateMask : timeMask;
-        if (shared == nullptr)
-            shared = mask;
+        if (shared == nullptr) shared = mask;
         Check(mask == shared, name + " Mask", "the one mask text its kind shares", "a mask text of its own");
     }
 }
@@ -268,8 +237,7 @@ void CheckLayout(int flagged, ZvDword flaggedFlags)
 
 // Calls GetPluginInfo with a record whose unwritten fields hold marks, and
 // checks what the module writes and what it leaves.
-void CheckPluginInfo(const std::string *wantText)
-{
+void CheckPluginInfo(const std::string *wantText) {
     PluginInfo info{};
     info.StructSize = 0;
     info.Flags = 0x80000000u;
@@ -304,26 +272,22 @@ void CheckPluginInfo(const std::string *wantText)
     const char *text = info.PluginMenuStrings[0];
     const char *message0 = Host.messages.empty() ? FallbackMenuText : Host.messages[0].c_str();
     Check(text == message0, "menu text pointer", "the pointer GetMsg returned", "another pointer");
-    if (wantText != nullptr)
-        CheckText(text, *wantText, "menu text");
+    if (wantText != nullptr) CheckText(text, *wantText, "menu text");
 }
 
 // ---- The host's callbacks -----------------------------------------------
 
-void CheckModuleNumber(std::intptr_t number, const char *callback)
-{
+void CheckModuleNumber(std::intptr_t number, const char *callback) {
     if (number != HostModuleNumber)
         Abort(std::string(callback) + ": want ModuleNumber " + Hex(HostModuleNumber) + ", got " +
               Hex(static_cast<long long>(number)));
 }
 
-const char *ZV_STDCALL HostGetMsg(std::intptr_t pluginNumber, int messageId)
-{
+const char *ZV_STDCALL HostGetMsg(std::intptr_t pluginNumber, int messageId) {
     CheckHostFloatingPoint("GetMsg");
     CheckModuleNumber(pluginNumber, "GetMsg");
     ++Host.getMessageCalls;
-    if (Host.messages.empty() && messageId == 0)
-        return FallbackMenuText;
+    if (Host.messages.empty() && messageId == 0) return FallbackMenuText;
     if (messageId < 0 || static_cast<std::size_t>(messageId) >= Host.messages.size()) {
         Check(false, "GetMsg message number", "0 to " + std::to_string(Host.messages.size() - 1),
               std::to_string(messageId));
@@ -332,65 +296,53 @@ const char *ZV_STDCALL HostGetMsg(std::intptr_t pluginNumber, int messageId)
     return Host.messages[static_cast<std::size_t>(messageId)].c_str();
 }
 
-int ZV_STDCALL HostCopyToClipboard(const char *data)
-{
+int ZV_STDCALL HostCopyToClipboard(const char *data) {
     CheckHostFloatingPoint("CopyToClipboard");
-    if (!Check(data != nullptr, "CopyToClipboard text", "a text", "null"))
-        return 0;
+    if (!Check(data != nullptr, "CopyToClipboard text", "a text", "null")) return 0;
     Host.clipboard.emplace_back(data);
     return 1;
 }
 
 // expect-clipboard: exactly one copy since the last clipboard check, with
 // the text wanted (or beginning with it).
-void CheckClipboard(const Step &step)
-{
+void CheckClipboard(const Step &step) {
     std::size_t calls = Host.clipboard.size();
     if (CheckNumber(static_cast<long long>(calls), 1, "CopyToClipboard calls since the last check")) {
         const std::string &copied = Host.clipboard[0];
         if (step.prefixOnly)
             Check(copied.compare(0, step.text.size(), step.text) == 0, "clipboard", QuoteText(step.text) + " and more",
                   QuoteText(copied));
-        else
-            CheckText(copied, step.text, "clipboard");
+        else CheckText(copied, step.text, "clipboard");
     }
     Host.clipboard.clear();
 }
 
-void TakeSnapshot()
-{
+void TakeSnapshot() {
     Host.snapshot.clear();
-    for (int i = 0; i < ConverterItemCount; ++i)
-        Host.snapshot.push_back(StateOf(i));
+    for (int i = 0; i < ConverterItemCount; ++i) Host.snapshot.push_back(StateOf(i));
 }
 
 // expect-unchanged: every item as the snapshot has it, but those excepted.
-void CheckUnchanged(const std::vector<int> &excepted)
-{
-    if (!Check(!Host.snapshot.empty(), "expect-unchanged", "a snapshot taken before", "none"))
-        return;
+void CheckUnchanged(const std::vector<int> &excepted) {
+    if (!Check(!Host.snapshot.empty(), "expect-unchanged", "a snapshot taken before", "none")) return;
     for (int i = 0; i < ConverterItemCount; ++i) {
         bool skipped = false;
-        for (int index : excepted)
-            skipped = skipped || index == i;
-        if (skipped)
-            continue;
+        for (int index : excepted) skipped = skipped || index == i;
+        if (skipped) continue;
         const ItemState &before = Host.snapshot[static_cast<std::size_t>(i)];
         ItemState now = StateOf(i);
         Check(now == before, ItemName(i), DescribeState(before), DescribeState(now));
     }
 }
 
-void DumpItems()
-{
+void DumpItems() {
     for (int i = 0; i < ConverterItemCount; ++i)
         std::fprintf(stderr, "%s: %2d %-8s %s\n", Where().c_str(), i, ItemName(i).c_str(),
                      DescribeState(StateOf(i)).c_str());
 }
 
 // Plays one step that neither opens nor closes the dialog.
-void PlayStep(const Step &step)
-{
+void PlayStep(const Step &step) {
     int first = step.items.empty() ? 0 : step.items[0];
     switch (step.command) {
     case Command::Type:
@@ -398,12 +350,9 @@ void PlayStep(const Step &step)
                   "Type " + std::to_string(Host.items[first].Type)))
             Host.edits[first] = step.text;
         break;
-    case Command::Expect:
-        CheckText(CurrentText(first), step.text, ItemName(first));
-        break;
+    case Command::Expect: CheckText(CurrentText(first), step.text, ItemName(first)); break;
     case Command::ExpectEmpty:
-        for (int index : step.items)
-            CheckText(CurrentText(index), "", ItemName(index));
+        for (int index : step.items) CheckText(CurrentText(index), "", ItemName(index));
         break;
     case Command::ExpectShape:
         Check(MatchesShape(CurrentText(first), step.text), ItemName(first), "the shape " + QuoteText(step.text),
@@ -418,49 +367,32 @@ void PlayStep(const Step &step)
         for (int i = 0; i < ConverterItemCount; ++i)
             CheckNumber(Host.items[i].Focus, i == first ? 1 : 0, ItemName(i) + " Focus");
         break;
-    case Command::ExpectLayout:
-        CheckLayout(step.items.empty() ? -1 : first, static_cast<ZvDword>(step.number));
-        break;
-    case Command::ExpectClipboard:
-        CheckClipboard(step);
-        break;
+    case Command::ExpectLayout: CheckLayout(step.items.empty() ? -1 : first, static_cast<ZvDword>(step.number)); break;
+    case Command::ExpectClipboard: CheckClipboard(step); break;
     case Command::ExpectNoClipboard:
         CheckNumber(static_cast<long long>(Host.clipboard.size()), 0, "CopyToClipboard calls since the last check");
         Host.clipboard.clear();
         break;
-    case Command::ExpectMenu:
-        CheckPluginInfo(&step.text);
-        break;
-    case Command::Snapshot:
-        TakeSnapshot();
-        break;
-    case Command::ExpectUnchanged:
-        CheckUnchanged(step.items);
-        break;
-    case Command::Dump:
-        DumpItems();
-        break;
+    case Command::ExpectMenu: CheckPluginInfo(&step.text); break;
+    case Command::Snapshot: TakeSnapshot(); break;
+    case Command::ExpectUnchanged: CheckUnchanged(step.items); break;
+    case Command::Dump: DumpItems(); break;
     case Command::Open:
     case Command::Esc:
-    case Command::Close:
-        break;
+    case Command::Close: break;
     }
 }
 
 int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, int y2, const char *helpTopic,
-                          FarDialogItem *items, int itemsNumber)
-{
+                          FarDialogItem *items, int itemsNumber) {
     CheckHostFloatingPoint("Dialog");
     CheckModuleNumber(pluginNumber, "Dialog");
-    if (!Host.inOpening)
-        Abort("Dialog called outside OpenPlugin");
-    if (Host.closed && Host.lastClose == EscResult)
-        Abort("Dialog shown again after it was closed with Esc");
+    if (!Host.inOpening) Abort("Dialog called outside OpenPlugin");
+    if (Host.closed && Host.lastClose == EscResult) Abort("Dialog shown again after it was closed with Esc");
     if (x1 != -1 || y1 != -1 || x2 != DialogWidth || y2 != DialogHeight)
         Abort("Dialog: want (-1, -1, 42, 13), got (" + std::to_string(x1) + ", " + std::to_string(y1) + ", " +
               std::to_string(x2) + ", " + std::to_string(y2) + ")");
-    if (helpTopic != nullptr)
-        Abort("Dialog: want no help topic, got " + QuoteText(helpTopic));
+    if (helpTopic != nullptr) Abort("Dialog: want no help topic, got " + QuoteText(helpTopic));
     if (items == nullptr || itemsNumber != ConverterItemCount)
         Abort("Dialog: want " + std::to_string(ConverterItemCount) + " items, got " + std::to_string(itemsNumber) +
               (items == nullptr ? " (null)" : ""));
@@ -488,8 +420,7 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
         // it leaves room: a text of 512 bytes fills the field without one.
         for (int i = 0; i < ConverterItemCount; ++i) {
             if (IsEdit(i))
-                std::memcpy(items[i].Data, Host.edits[i].c_str(),
-                            std::min(Host.edits[i].size() + 1, DialogDataSize));
+                std::memcpy(items[i].Data, Host.edits[i].c_str(), std::min(Host.edits[i].size() + 1, DialogDataSize));
         }
         Host.closed = true;
         Host.lastClose = step.command == Command::Esc ? EscResult : step.number;
@@ -500,8 +431,7 @@ int ZV_STDCALL HostDialog(std::intptr_t pluginNumber, int x1, int y1, int x2, in
 
 // ---- Openings and the scenario's top level ------------------------------
 
-void PlayOpening(const Step &step)
-{
+void PlayOpening(const Step &step) {
     Host.inOpening = true;
     Host.showing = 0;
     Host.closed = false;
@@ -509,8 +439,7 @@ void PlayOpening(const Step &step)
     ZvHandle result = Host.openPlugin(step.number, 0);
     CheckHostFloatingPoint("OpenPlugin");
     Host.inOpening = false;
-    if (Host.showing == 0)
-        Abort("OpenPlugin returned without showing the dialog");
+    if (Host.showing == 0) Abort("OpenPlugin returned without showing the dialog");
     if (Host.lastClose != EscResult)
         Abort("OpenPlugin returned after the dialog was closed with " + std::to_string(Host.lastClose) +
               "; want the dialog shown again until Esc");
@@ -518,37 +447,30 @@ void PlayOpening(const Step &step)
           Hex(reinterpret_cast<std::intptr_t>(result)));
 }
 
-void PlayScenario()
-{
+void PlayScenario() {
     while (Host.next < Host.steps.size()) {
         const Step &step = Host.steps[Host.next++];
         Host.line = step.line;
-        if (step.command == Command::Open)
-            PlayOpening(step);
-        else
-            PlayStep(step);
+        if (step.command == Command::Open) PlayOpening(step);
+        else PlayStep(step);
     }
 }
 
 // ---- Startup ------------------------------------------------------------
 
-bool ReadWholeFile(const std::string &path, std::string &content)
-{
+bool ReadWholeFile(const std::string &path, std::string &content) {
     std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
     char buffer[4096];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, count);
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, count);
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     return !failed;
 }
 
 // The English language file beside the module: "<folder><module name>Eng.lng".
-std::string LanguageFilePath(const std::string &modulePath)
-{
+std::string LanguageFilePath(const std::string &modulePath) {
     std::size_t folderEnd = modulePath.find_last_of("/\\:");
     std::size_t nameStart = folderEnd == std::string::npos ? 0 : folderEnd + 1;
     std::size_t dot = modulePath.rfind('.');
@@ -559,26 +481,21 @@ std::string LanguageFilePath(const std::string &modulePath)
 // Reads the messages of a language file: a first line ".Language=...", then
 // one quoted message a line; blank lines are ignored. A missing file gives
 // no messages; a malformed one is a load error.
-bool LoadLanguageFile(const std::string &path, std::vector<std::string> &messages, std::string &error)
-{
+bool LoadLanguageFile(const std::string &path, std::vector<std::string> &messages, std::string &error) {
     std::string content;
-    if (!ReadWholeFile(path, content))
-        return true;
+    if (!ReadWholeFile(path, content)) return true;
     bool headerSeen = false;
     std::size_t start = 0;
     int lineNumber = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
+        if (end == std::string::npos) end = content.size();
         std::string line = content.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
         std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos)
-            continue;
+        if (first == std::string::npos) continue;
         line.erase(0, first);
         if (!headerSeen) {
             if (line.rfind(".Language=", 0) != 0) {
@@ -599,8 +516,7 @@ bool LoadLanguageFile(const std::string &path, std::vector<std::string> &message
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zv-scripted-host <module-path> <scenario-file>\n");
         return 2;

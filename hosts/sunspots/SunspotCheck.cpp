@@ -104,8 +104,8 @@ std::string CauseFor(const std::vector<Line> &records, std::size_t index, std::s
         return "the year \"" + PrintableLine(first) + "\" is not a whole number, which ends the reading";
     }
     if (year < FirstShownYear || year > LastShownYear)
-        return "the dialog shows the years " + std::to_string(FirstShownYear) + " to " +
-               std::to_string(LastShownYear) + " only";
+        return "the dialog shows the years " + std::to_string(FirstShownYear) + " to " + std::to_string(LastShownYear) +
+               " only";
     if (tokens.size() >= 2) {
         std::string_view value = tokens[1];
         if (value.find(',') != std::string_view::npos)
@@ -171,9 +171,7 @@ FileDiagnosis DiagnoseSunspotFile(std::string_view bytes, const ShownYears &show
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = bytes.find_first_of("\r\n", start);
         std::string_view text = bytes.substr(start, end == std::string_view::npos ? end : end - start);
-        start = end == std::string_view::npos ? bytes.size()
-                : bytes.compare(end, 2, "\r\n") == 0 ? end + 2
-                                                      : end + 1;
+        start = end == std::string_view::npos ? bytes.size() : bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
         ++number;
         std::string_view content = text;
         if (number == 1 && content.substr(0, ByteOrderMark.size()) == ByteOrderMark)
@@ -214,11 +212,13 @@ FileDiagnosis DiagnoseSunspotFile(std::string_view bytes, const ShownYears &show
     }
 
     if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark && !shown.empty())
-        diagnosis.notes.push_back("the file starts with a UTF-8 byte-order mark: this module skips it, "
-                                  "older versions read no record of such a file");
+        diagnosis.notes.push_back(
+            "the file starts with a UTF-8 byte-order mark: this module skips it, "
+            "older versions read no record of such a file");
     if (lfOnly && records.size() > 1 && !diagnosis.hasUnshown)
-        diagnosis.notes.push_back("lines end in LF alone: this module reads them, older versions read only the "
-                                  "first record (zentrovel sunspots import writes CR LF)");
+        diagnosis.notes.push_back(
+            "lines end in LF alone: this module reads them, older versions read only the "
+            "first record (zentrovel sunspots import writes CR LF)");
     if (negativeLines > 0)
         diagnosis.notes.push_back(std::to_string(negativeLines) + (negativeLines == 1 ? " line has" : " lines have") +
                                   " a negative value, shown as NO DATA (first: line " + std::to_string(firstNegative) +

@@ -25,10 +25,10 @@ struct LineFinding {
 };
 
 struct FileDiagnosis {
-    int recordLines = 0;                  // lines that are not blank
+    int recordLines = 0;  // lines that are not blank
     bool hasUnshown = false;
-    LineFinding firstUnshown;             // the first record line whose year is not shown
-    std::vector<std::string> notes;       // what the module reads but a user may want to know
+    LineFinding firstUnshown;        // the first record line whose year is not shown
+    std::vector<std::string> notes;  // what the module reads but a user may want to know
 };
 
 // Looks through a yearly.plt's bytes for the first line whose year is not

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "DialogDriver.h"
 #include "FileReplace.h"
 #include "ModuleLoader.h"
-#include "DialogDriver.h"
 #include "SunspotCheck.h"
 #include "SunspotSeries.h"
 
@@ -214,8 +214,9 @@ int RunImport(const ImportOptions &options) {
     if (!TargetPath(options.to, options.module, target, error)) return Fail(error + "; nothing written");
     bool hasOld = access(target.c_str(), F_OK) == 0;
     std::string data = YearlyPltText(reading.years);
-    std::string note = ProvenanceNote(NameOfPath(target), options.input == "-" ? "standard input" : NameOfPath(options.input),
-                                      reading, options.partial);
+    std::string note =
+        ProvenanceNote(NameOfPath(target), options.input == "-" ? "standard input" : NameOfPath(options.input), reading,
+                       options.partial);
     if (options.dryRun) {
         std::fwrite(data.data(), 1, data.size(), stdout);
         PrintSummary(stderr, inputName, target, reading, options.partial, true, hasOld);
@@ -279,7 +280,6 @@ int ImportCommand(int argc, char **argv) {
     return RunImport(options);
 }
 
-
 bool SameFile(const std::string &a, const std::string &b) {
     struct stat first, second;
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
@@ -299,8 +299,8 @@ struct ScratchFolder {
 
     bool Make(std::string &error) {
         const char *temporary = std::getenv("TMPDIR");
-        std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                              "/zentrovel-check.XXXXXX";
+        std::string pattern =
+            std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/zentrovel-check.XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             error = "cannot make a scratch folder " + pattern + ": " + std::strerror(errno);
             return false;
@@ -363,13 +363,13 @@ int RunCheck(const CheckOptions &options) {
     if (!asked) return Fail(error);
 
     FileDiagnosis diagnosis = DiagnoseSunspotFile(bytes, shown);
-    std::string lines = std::to_string(diagnosis.recordLines) + (diagnosis.recordLines == 1 ? " non-blank line" : " non-blank lines");
+    std::string lines =
+        std::to_string(diagnosis.recordLines) + (diagnosis.recordLines == 1 ? " non-blank line" : " non-blank lines");
     if (shown.empty()) {
         std::printf("%s: the module shows no year (the file has %s)\n", dataPath.c_str(), lines.c_str());
     } else {
         std::printf("%s: the module shows %zu %s, %d to %d (the file has %s)\n", dataPath.c_str(), shown.size(),
-                    shown.size() == 1 ? "year" : "years", shown.begin()->first, shown.rbegin()->first,
-                    lines.c_str());
+                    shown.size() == 1 ? "year" : "years", shown.begin()->first, shown.rbegin()->first, lines.c_str());
     }
     if (diagnosis.hasUnshown) {
         std::printf("Line %d is not shown: \"%s\"\n", diagnosis.firstUnshown.line, diagnosis.firstUnshown.text.c_str());

@@ -159,14 +159,16 @@ std::optional<std::string> ReadRecord(const std::vector<std::string_view> &colum
     }
     std::int64_t mean = 0;
     if (!ReadDecimal(columns[meanColumn], mean)) return std::string("the mean is not a number");
-    if (mean < 0 && mean != MissingMean) return std::string("the mean is negative but not -1, the mark of a missing mean");
+    if (mean < 0 && mean != MissingMean)
+        return std::string("the mean is negative but not -1, the mark of a missing mean");
     record.entry = {mean, false, line};
     if (layout == SeriesLayout::YearValue) return std::nullopt;
 
     // Deviation, observations, and the marker: 1 or absent for a definitive
     // value, 0 or "*" for a provisional one.
     if (!ReadDecimal(columns[meanColumn + 1], number)) return std::string("the standard deviation is not a number");
-    if (!ReadWhole(columns[meanColumn + 2], number)) return std::string("the number of observations is not a whole number");
+    if (!ReadWhole(columns[meanColumn + 2], number))
+        return std::string("the number of observations is not a whole number");
     if (columns.size() > meanColumn + 3) {
         std::string_view marker = columns[meanColumn + 3];
         if (marker == "0" || marker == "*") {
@@ -230,9 +232,9 @@ bool ReadSeries(std::string_view content, bool keepPartial, SeriesReading &readi
         // Lines end at LF, CR LF or CR.
         std::size_t end = content.find_first_of("\r\n", start);
         std::string_view line = content.substr(start, end == std::string_view::npos ? end : end - start);
-        start = end == std::string_view::npos ? content.size()
+        start = end == std::string_view::npos          ? content.size()
                 : content.compare(end, 2, "\r\n") == 0 ? end + 2
-                                                        : end + 1;
+                                                       : end + 1;
         ++lineNumber;
 
         if (TrimColumn(line).empty()) continue;
@@ -313,8 +315,9 @@ bool ReadSeries(std::string_view content, bool keepPartial, SeriesReading &readi
         return fail(0, reason, "");
     }
     if (reading.years.size() > ModuleRecordLimit)
-        return fail(0, std::to_string(reading.years.size()) + " years: the module reads at most " +
-                           std::to_string(ModuleRecordLimit) + " records",
+        return fail(0,
+                    std::to_string(reading.years.size()) + " years: the module reads at most " +
+                        std::to_string(ModuleRecordLimit) + " records",
                     "");
     return true;
 }

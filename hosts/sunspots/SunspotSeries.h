@@ -35,7 +35,7 @@ struct SeriesReading {
 };
 
 struct SeriesError {
-    int line = 0;      // 1-based; 0 when the fault is the file's as a whole
+    int line = 0;  // 1-based; 0 when the fault is the file's as a whole
     std::string reason;
     std::string text;  // the line, made printable and cut to a readable length
 };

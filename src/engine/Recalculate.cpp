@@ -13,7 +13,6 @@
 #include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 
-
 namespace {
 
 // ---- Messages, beside the steps that set them ---------------------------
@@ -299,16 +298,14 @@ void RecalculateItems(const ConverterContext &context, int index) {
         [[fallthrough]];
     case ItemDateLoc:
     case ItemTimeLoc:
-        message = ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]), -context.utcOffsetDays,
-                                     jd);
+        message =
+            ReadGregorianInput(ItemText(items[ItemDateLoc]), ItemText(items[ItemTimeLoc]), -context.utcOffsetDays, jd);
         break;
     case ItemDateUTC:
     case ItemTimeUTC:
         message = ReadGregorianInput(ItemText(items[ItemDateUTC]), ItemText(items[ItemTimeUTC]), 0.0, jd);
         break;
-    case ItemDateJul:
-        message = ReadJulianInput(ItemText(items[ItemDateJul]), ItemText(items[ItemTimeUTC]), jd);
-        break;
+    case ItemDateJul: message = ReadJulianInput(ItemText(items[ItemDateJul]), ItemText(items[ItemTimeUTC]), jd); break;
     case ItemJD:
         if (!ReadFieldReal(ItemText(items[ItemJD]), jd)) message = MessageJDFormat;
         break;
@@ -318,9 +315,7 @@ void RecalculateItems(const ConverterContext &context, int index) {
         else message = MessageCarRotFormat;
         break;
     }
-    case ItemYear:
-        message = ReadYearInput(ItemText(items[ItemYear]), jd);
-        break;
+    case ItemYear: message = ReadYearInput(ItemText(items[ItemYear]), jd); break;
     default:
         // No input: nothing is read, derived or blanked.
         SetItemText(items[ItemMessage], "");

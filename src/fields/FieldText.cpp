@@ -39,8 +39,8 @@ void WriteTwoDigits(std::int32_t value, char *out) {
 // "05.01. 2000". Day and month are read unsigned, the year signed; nothing
 // fails.
 void FormatDate(TextBuffer &out, const SYSTEMTIME &record) {
-    const std::int32_t day = record.wDay;      // [0, 65535]
-    const std::int32_t month = record.wMonth;  // [0, 65535]
+    const std::int32_t day = record.wDay;                               // [0, 65535]
+    const std::int32_t month = record.wMonth;                           // [0, 65535]
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);  // [-32768, 32767]
     // Every real date: column by column, the text that the formats below give.
     if (day < 100 && month < 100) {

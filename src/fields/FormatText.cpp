@@ -123,7 +123,7 @@ struct ScaledForm {
 // 18 - E digits of the fraction, rounded.
 ScaledForm ScaleFromOneUp(double magnitude) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;  // [-52, 7]
+    const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;   // [-52, 7]
     const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
 
     std::uint64_t integer = 0;   // [1, 10^18)
@@ -294,8 +294,7 @@ bool RoundToSignificant(double magnitude, DecimalForm &form) {
 // "-" in front of a negative value. Returns the length written.
 std::size_t WriteInteger(std::int32_t value, int precision, char *out) {
     // The magnitude as unsigned, so that -2^31 has one too.
-    std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     char digits[10];
     int count = 0;  // [1, 10]
     do {
@@ -333,8 +332,7 @@ std::size_t WriteReal(double value, int precision, char *out) {
     }
 
     // Cut after the k-th digit, half away from zero.
-    const int kept = form.exponent + precision < SignificantDigits ? form.exponent + precision
-                                                                    : SignificantDigits;
+    const int kept = form.exponent + precision < SignificantDigits ? form.exponent + precision : SignificantDigits;
     if (digitCount > 0) {
         if (kept < 0) {
             digitCount = 0;
@@ -381,8 +379,8 @@ std::size_t WriteReal(double value, int precision, char *out) {
         // Decimal i holds digit exponent + i of the decimal form.
         const int firstDecimal = form.exponent < 0 ? -form.exponent : 0;  // leading zeros
         const int firstDigit = form.exponent > 0 ? form.exponent : 0;
-        const int shown = precision - firstDecimal < digitCount - firstDigit ? precision - firstDecimal
-                                                                           : digitCount - firstDigit;
+        const int shown =
+            precision - firstDecimal < digitCount - firstDigit ? precision - firstDecimal : digitCount - firstDigit;
         if (shown > 0) std::memcpy(decimals + firstDecimal, form.digits + firstDigit, static_cast<std::size_t>(shown));
         length += static_cast<std::size_t>(precision);
     }
@@ -512,8 +510,9 @@ void FormatReal(TextBuffer &out, double value, int width, int precision) {
     // The dialog's values go straight into out when the text fits.
     FixedForm fixed{};
     if (FixedFromOneUp(value, precision, fixed)) {
-        const std::size_t padding =
-            width > 0 && fixed.length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - fixed.length : 0;
+        const std::size_t padding = width > 0 && fixed.length < static_cast<std::size_t>(width)
+                                        ? static_cast<std::size_t>(width) - fixed.length
+                                        : 0;
         if (out.length + padding + fixed.length < out.capacity) {
             char *at = out.data + out.length;
             for (std::size_t i = 0; i < padding; ++i) *at++ = ' ';

@@ -35,12 +35,12 @@ enum class ExponentPastLimit {
 // optionally the separator and more digits, optionally "e" or "E" with an
 // optional sign and digits.
 struct DecimalSyntax {
-    char separator;              // the decimal separator
-    bool blanksAround;           // blanks (code 32 only) may stand before and after
-    bool mantissaRequired;       // a digit or the separator must stand before the exponent
-    bool exponentDigitsRequired; // otherwise "1e" and "1e+" read as exponent 0
-    int exponentLimit;           // the exponent's digits are read while below this (Fails)
-                                 // or held at it (Saturates)
+    char separator;               // the decimal separator
+    bool blanksAround;            // blanks (code 32 only) may stand before and after
+    bool mantissaRequired;        // a digit or the separator must stand before the exponent
+    bool exponentDigitsRequired;  // otherwise "1e" and "1e+" read as exponent 0
+    int exponentLimit;            // the exponent's digits are read while below this (Fails)
+                                  // or held at it (Saturates)
     ExponentPastLimit pastLimit;
 };
 
@@ -58,8 +58,7 @@ struct DecimalNumber {
 // digits accumulate in (long double for the fields, double for the file).
 // With the fields' syntax "  -12.5e1 " gives {negative, 125, 1, 1}.
 template <typename Real>
-bool ScanDecimal(const char *cursor, const char *const end, const DecimalSyntax &syntax,
-                 DecimalNumber<Real> &number) {
+bool ScanDecimal(const char *cursor, const char *const end, const DecimalSyntax &syntax, DecimalNumber<Real> &number) {
     DecimalNumber<Real> scanned{false, 0, 0, 0};
 
     // Leading blanks, then an optional sign that must not end the text.
@@ -150,8 +149,7 @@ constexpr int LargestPowerOfTen = 4096;      // what PowerOfTen takes
 constexpr int LargestExactDoublePower = 22;  // 10^22 is the last power a double holds exactly
 static_assert(sizeof SmallPowersOfTen / sizeof SmallPowersOfTen[0] == 32);
 static_assert(sizeof LargePowersOfTen / sizeof LargePowersOfTen[0] == 8);
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "the readers need the 64-bit-mantissa extended type");
+static_assert(std::numeric_limits<long double>::digits >= 64, "the readers need the 64-bit-mantissa extended type");
 static_assert(std::numeric_limits<double>::digits == 53);
 
 // Returns 10^power for 0 <= power <= 4096, the same on every platform: the

@@ -47,7 +47,7 @@ double YearToJD(double year) {
     const std::int64_t wholeYear = Trunc(year);
     if (wholeYear < -32768 || wholeYear > 32767) throw ConversionError();
     const auto calendarYear = static_cast<std::int32_t>(wholeYear);  // [-32768, 32767]
-    const double fraction = Frac(year);                               // (-1, 1)
+    const double fraction = Frac(year);                              // (-1, 1)
 
     // 1 January of the year and the year's length.
     const double start = DateToJD(NewYear(calendarYear));

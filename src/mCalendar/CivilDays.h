@@ -37,13 +37,13 @@ constexpr std::uint32_t LiftedMarchYear(const CivilDate &date) {
 
 constexpr std::uint32_t DayOfMarchYear(const CivilDate &date) {
     const std::uint32_t marchMonth = date.month > 2 ? date.month - 3 : date.month + 9;  // [0, 11]
-    return DaysBeforeMarchMonth(marchMonth) + date.day - 1;                            // [0, 365]
+    return DaysBeforeMarchMonth(marchMonth) + date.day - 1;                             // [0, 365]
 }
 
 // The calendar date of a day of a lifted March year.
 constexpr CivilDate DateOfMarchYearDay(std::uint32_t liftedMarchYear, std::uint32_t dayOfYear) {
-    const std::uint32_t marchMonth = MarchMonthOfDay(dayOfYear);                 // [0, 11]
-    const std::uint32_t day = dayOfYear - DaysBeforeMarchMonth(marchMonth) + 1;  // [1, 31]
+    const std::uint32_t marchMonth = MarchMonthOfDay(dayOfYear);                    // [0, 11]
+    const std::uint32_t day = dayOfYear - DaysBeforeMarchMonth(marchMonth) + 1;     // [1, 31]
     const std::uint32_t month = marchMonth < 10 ? marchMonth + 3 : marchMonth - 9;  // [1, 12]
     const std::int32_t year = static_cast<std::int32_t>(liftedMarchYear) - LiftYears + (month <= 2 ? 1 : 0);
     return {year, month, day};

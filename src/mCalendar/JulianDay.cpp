@@ -20,7 +20,7 @@ namespace {
 // until it is 1900 or more. Takes years -32769 to 32768; gives -87 to 57
 // (negative: moved up). CyclesIntoBaseYears(10000) is 1, (1899) is -1.
 std::int32_t CyclesIntoBaseYears(std::int32_t year) {
-    if (year > 9999) return (year - 9999 + 399) / 400;    // [1, 57]
+    if (year > 9999) return (year - 9999 + 399) / 400;     // [1, 57]
     if (year < 1900) return -((1900 - year + 399) / 400);  // [-87, -1]
     return 0;
 }
@@ -29,8 +29,8 @@ std::int32_t CyclesIntoBaseYears(std::int32_t year) {
 // Gregorian year (years -32769 to 32768, the day's own).
 double JDOfDay(std::int32_t serialDay, std::int32_t year, double timeOfDay) {
     // The day moved into 1900 to 9999, and the offset of its cycles, exact.
-    const std::int32_t cycles = CyclesIntoBaseYears(year);                      // [-87, 57]
-    const std::int32_t movedDay = serialDay - DaysPer400Years * cycles;         // [2, 2958465]
+    const std::int32_t cycles = CyclesIntoBaseYears(year);               // [-87, 57]
+    const std::int32_t movedDay = serialDay - DaysPer400Years * cycles;  // [2, 2958465]
     const double offset = SerialZeroJD + static_cast<double>(DaysPer400Years) * cycles;
 
     // The serial of the moved date (its day is at least 2, 1900-01-01, so the
@@ -76,9 +76,9 @@ double JulianDateToJD(const SYSTEMTIME &julianRecord) {
     const std::int32_t year = static_cast<std::int16_t>(julianRecord.wYear);
     const bool onlyJulianLeap = IsJulianLeap(year) && !IsGregorianLeap(year);
     const bool leapDay = julianRecord.wMonth == 2 && julianRecord.wDay == 29;
-    const std::int32_t gregorianDay =
-        onlyJulianLeap && leapDay ? DaysFromCivil({year, 3, 1})
-                                  : DaysFromCivil({year, julianRecord.wMonth, julianRecord.wDay});
+    const std::int32_t gregorianDay = onlyJulianLeap && leapDay
+                                          ? DaysFromCivil({year, 3, 1})
+                                          : DaysFromCivil({year, julianRecord.wMonth, julianRecord.wDay});
 
     // The Julian Day of that Gregorian date, moved by the calendars' lag:
     // JulianShift, then one day less before March of a year whose leap rules

@@ -19,8 +19,8 @@ constexpr double MillisecondsPerDayReal = 86400000.0;
 // the FPU's rounding mode: a host that set it toward zero would then see
 // times a minute early.
 inline std::uint32_t RoundSmall(double x) {
-    const auto lower = static_cast<std::uint32_t>(x);          // floor, as x >= 0
-    const double rest = x - static_cast<double>(lower);        // [0, 1), exact
+    const auto lower = static_cast<std::uint32_t>(x);    // floor, as x >= 0
+    const double rest = x - static_cast<double>(lower);  // [0, 1), exact
     const bool up = rest > 0.5 || (rest == 0.5 && (lower & 1) != 0);
     return lower + (up ? 1 : 0);
 }
@@ -87,15 +87,14 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record) {
     // with serial + 146097 k > 0 (a serial of exactly 0 is moved too). The
     // sum rounds, but rounding keeps the sign of an exact sum that is not 0,
     // so k is the whole days of -serial divided by 146097, plus 1.
-    const std::int32_t cycles =
-        serial > 0.0 ? 0 : static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [0, 87]
+    const std::int32_t cycles = serial > 0.0 ? 0 : static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [0, 87]
 
     // The moved serial, one rounding: the same value as adding cycle by
     // cycle, since every partial sum but the last is exact. It lies from its
     // whole days movedDay to movedDay + 1.
-    const std::int32_t serialDay = Floor(serial);                             // [-12662226, 11274307]
+    const std::int32_t serialDay = Floor(serial);                                 // [-12662226, 11274307]
     const double moved = serial + static_cast<double>(DaysPer400Years) * cycles;  // (0, 11274308)
-    const std::int32_t movedDay = serialDay + DaysPer400Years * cycles;        // [0, 11274307]
+    const std::int32_t movedDay = serialDay + DaysPer400Years * cycles;           // [0, 11274307]
 
     // Time of day to the millisecond, rounded on the moved serial; at a full
     // day, the next midnight. The moved serial's date, the year moved back,
@@ -114,7 +113,7 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record) {
     if (date.year < -32768 || date.year > 32767) return false;
 
     // The time of day from its hour, minute and second counts.
-    const std::uint32_t hour = millisecond / 3600000;   // [0, 23]
+    const std::uint32_t hour = millisecond / 3600000;       // [0, 23]
     const std::uint32_t minuteOfDay = millisecond / 60000;  // [0, 1439]
     const std::uint32_t secondOfDay = millisecond / 1000;   // [0, 86399]
     record.wYear = static_cast<WORD>(date.year);

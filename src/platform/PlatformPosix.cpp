@@ -88,8 +88,7 @@ void CloseFile(PlatformFile *file) {
 // The longest form, "d.ddddddddddddddddde-XXX", has 24 characters: 31 is
 // ample room, so to_chars does not fail for a finite value.
 std::size_t WriteExactScientific(double magnitude, char *text) {
-    std::to_chars_result written =
-        std::to_chars(text, text + 31, magnitude, std::chars_format::scientific, 17);
+    std::to_chars_result written = std::to_chars(text, text + 31, magnitude, std::chars_format::scientific, 17);
     if (written.ec != std::errc()) {
         text[0] = '\0';
         return 0;

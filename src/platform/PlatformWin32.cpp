@@ -70,8 +70,8 @@ bool FileIsPresent(const char *path) {
 // writing (a sharing violation), and when the handle is no file on a disk
 // (a pipe, a console or another character device).
 PlatformFile *OpenFileForReading(const char *path) {
-    HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return nullptr;
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
@@ -90,8 +90,8 @@ long ReadFileBytes(PlatformFile *file, void *buffer, std::size_t size) {
     if (size > file->remaining) size = file->remaining;
     if (size == 0) return 0;
     // One call moves at most what the result can count.
-    const DWORD wanted = size > static_cast<std::size_t>(LONG_MAX) ? static_cast<DWORD>(LONG_MAX)
-                                                                   : static_cast<DWORD>(size);
+    const DWORD wanted =
+        size > static_cast<std::size_t>(LONG_MAX) ? static_cast<DWORD>(LONG_MAX) : static_cast<DWORD>(size);
     DWORD count = 0;
     if (!ReadFile(file->handle, buffer, wanted, &count, nullptr)) return -1;
     file->remaining -= count;

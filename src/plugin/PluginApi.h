@@ -34,8 +34,8 @@ enum : int {
 };
 
 enum : ZvDword {
-    DIF_SETCOLOR = 0x100,       // low byte: console colour attribute
-    DIF_MASKEDIT = 0x400000,    // the Mask field points at the edit mask
+    DIF_SETCOLOR = 0x100,     // low byte: console colour attribute
+    DIF_MASKEDIT = 0x400000,  // the Mask field points at the edit mask
 };
 
 enum : ZvDword {

@@ -71,8 +71,7 @@ constexpr ItemLayout ConverterLayout[] = {
 // clang-format on
 static_assert(sizeof ConverterLayout / sizeof ConverterLayout[0] == ConverterItemCount);
 // The frame is built first: every other item is placed inside it.
-static_assert(ConverterLayout[ItemFrame].type == DI_DOUBLEBOX &&
-              ConverterLayout[ItemFrame].place == Place::Frame);
+static_assert(ConverterLayout[ItemFrame].type == DI_DOUBLEBOX && ConverterLayout[ItemFrame].place == Place::Frame);
 
 constexpr int LabelColumn = 3;
 constexpr int FirstLabelRow = 2;
@@ -128,15 +127,9 @@ void BuildConverterItems() {
         item.Flags = layout.flags;
 
         switch (layout.source) {
-        case Text::Whole:
-            std::memcpy(item.Data, layout.text, std::strlen(layout.text));
-            break;
-        case Text::SavedDate:
-            std::memcpy(item.Data, SavedLocalDate, 11);
-            break;
-        case Text::SavedTime:
-            std::memcpy(item.Data, SavedLocalTime, 5);
-            break;
+        case Text::Whole: std::memcpy(item.Data, layout.text, std::strlen(layout.text)); break;
+        case Text::SavedDate: std::memcpy(item.Data, SavedLocalDate, 11); break;
+        case Text::SavedTime: std::memcpy(item.Data, SavedLocalTime, 5); break;
         }
     }
 }

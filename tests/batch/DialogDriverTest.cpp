@@ -47,10 +47,10 @@ DialogEdit Edit(int closeWith, std::vector<std::pair<int, std::string_view>> tex
 TEST_F(DialogDriverTest, TypedTextsReachTheModuleAndItsAnswerTheNextShowing) {
     std::vector<std::string> seen;
     std::string error;
-    ASSERT_TRUE(Play({Edit(ItemJD, {{ItemJD, "2451545"}}),
-                      Edit(ItemDateUTC, {{ItemDateUTC, "01.01. 2000"}, {ItemTimeUTC, "00:00"}}),
-                      Edit(ItemJD, {{ItemJD, "abc"}})},
-                     ItemJD, seen, error))
+    ASSERT_TRUE(Play(
+        {Edit(ItemJD, {{ItemJD, "2451545"}}), Edit(ItemDateUTC, {{ItemDateUTC, "01.01. 2000"}, {ItemTimeUTC, "00:00"}}),
+         Edit(ItemJD, {{ItemJD, "abc"}})},
+        ItemJD, seen, error))
         << error;
     EXPECT_EQ(seen, (std::vector<std::string>{" 2451545.0000", " 2451544.5000", "abc"}));
 }
@@ -80,12 +80,15 @@ TEST_F(DialogDriverTest, CopyHandsTheClipboardTextToTheNextShowing) {
 TEST_F(DialogDriverTest, EditsTheItemsCannotTakeEndTheOpening) {
     const std::string longest(DialogDataSize - 1, '7');
     const std::string tooLong(DialogDataSize, '7');
-    const std::string withZero("2451545\0" "5", 9);
+    const std::string withZero(
+        "2451545\0"
+        "5",
+        9);
     struct Row {
         const char *what;
         DialogEdit edit;
         bool driven;
-    // clang-format off
+        // clang-format off
     } rows[] = {
         {"511 bytes fit", Edit(ItemJD, {{ItemJD, longest}}), true},
         {"512 bytes do not", Edit(ItemJD, {{ItemJD, tooLong}}), false},

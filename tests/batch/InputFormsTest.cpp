@@ -74,7 +74,7 @@ TEST(InputFormsTest, EachKindWritesItsOwnFields) {
         InputKind kind;
         const char *text;
         int first, second, closeWith;
-    // clang-format off
+        // clang-format off
     } rows[] = {
         {InputKind::UTC, "2000-01-01", ItemDateUTC, ItemTimeUTC, ItemDateUTC},
         {InputKind::Local, "2000-01-01", ItemDateLoc, ItemTimeLoc, ItemDateLoc},

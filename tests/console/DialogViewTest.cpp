@@ -93,7 +93,9 @@ protected:
         return step;
     }
 
-    int FocusedItem() const { return dialog.focus < 0 ? -1 : dialog.widgets[static_cast<std::size_t>(dialog.focus)].item; }
+    int FocusedItem() const {
+        return dialog.focus < 0 ? -1 : dialog.widgets[static_cast<std::size_t>(dialog.focus)].item;
+    }
 
     std::vector<FarDialogItem> items;
     DialogModel dialog;
@@ -102,7 +104,9 @@ protected:
 };
 
 // A row inside the 30-column frame: the text padded to the 28 inner cells.
-std::string Framed(const std::string &inner) { return "\u2551" + inner + std::string(28 - inner.size(), ' ') + "\u2551"; }
+std::string Framed(const std::string &inner) {
+    return "\u2551" + inner + std::string(28 - inner.size(), ' ') + "\u2551";
+}
 
 std::string Repeat(const char *text, int count) {
     std::string result;
@@ -128,9 +132,9 @@ TEST_F(DialogViewTest, ColoursAndHotkeys) {
     auto at = [&](int x, int y) { return canvas.At(area.x + x, area.y + y); };
     EXPECT_EQ(at(1, 1).colour, ColourDialog);
     EXPECT_EQ(at(2, 2).character, L'T');
-    EXPECT_EQ(at(2, 2).colour, 0x7E);                // the letter after '&': yellow on light grey
+    EXPECT_EQ(at(2, 2).colour, 0x7E);  // the letter after '&': yellow on light grey
     EXPECT_EQ(at(3, 2).colour, ColourDialog);
-    EXPECT_EQ(at(20, 3).colour, 0x73);               // DIF_SETCOLOR's attribute
+    EXPECT_EQ(at(20, 3).colour, 0x73);  // DIF_SETCOLOR's attribute
     EXPECT_EQ(at(2, 6).colour, 0x7C);
     EXPECT_EQ(at(9, 3).colour, ColourEdit);
     EXPECT_EQ(at(9, 2).colour, ColourEditSelected);  // the focused field's selected text

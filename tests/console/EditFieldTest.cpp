@@ -47,8 +47,8 @@ struct EditCase {
     int width;
     const char *text;
     const char *keys;
-    const char *shown;     // the cells
-    const char *written;   // EditText
+    const char *shown;    // the cells
+    const char *written;  // EditText
     int cursor;
     int refused;
 };

@@ -35,7 +35,7 @@ TEST(HostText, FillsPlaceholdersInOrder) {
     SelectHostLanguage(false);
     EXPECT_EQ(TextWith(HostText::TooSmallSizes, {L"42", L"13", L"30", L"10"}), L"need 42x13, have 30x10");
     EXPECT_EQ(TextWith(HostText::Copied, {L"%2"}), L"Copied to the clipboard (%2).");  // values are not re-read
-    EXPECT_EQ(TextWith(HostText::Copied, {}), L"Copied to the clipboard (%1).");     // a missing value stays marked
+    EXPECT_EQ(TextWith(HostText::Copied, {}), L"Copied to the clipboard (%1).");       // a missing value stays marked
     SelectHostLanguage(true);
     EXPECT_EQ(Text(HostText::MenuTitle), L"Модули");
     SelectHostLanguage(false);

@@ -17,7 +17,8 @@ namespace {
 TEST(LanguageFile, Parses) {
     std::string header;
     std::vector<std::string> messages = ParseLanguageFile(
-        ".Language=English,English\r\n\r\n\"First\"\r\n  \"Second \"quoted\" \"\r\n// a comment\r\n\"\"\r\n\"Open", &header);
+        ".Language=English,English\r\n\r\n\"First\"\r\n  \"Second \"quoted\" \"\r\n// a comment\r\n\"\"\r\n\"Open",
+        &header);
     EXPECT_EQ(header, ".Language=English,English");
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0], "First");

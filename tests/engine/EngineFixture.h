@@ -76,8 +76,8 @@ protected:
     }
 
     ConverterContext Context() {
-        return ConverterContext{items, utcOffsetDays, FixtureSavedDate, FixtureSavedTime, FixtureCaptureNow,
-                                FixtureCopyToClipboard};
+        return ConverterContext{
+            items, utcOffsetDays, FixtureSavedDate, FixtureSavedTime, FixtureCaptureNow, FixtureCopyToClipboard};
     }
 
     void Set(int index, const std::string &text) {

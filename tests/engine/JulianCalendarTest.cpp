@@ -86,8 +86,9 @@ TEST(EveryJulianDate, ConvertsBothWaysDayAfterDay) {
                 const double jd = JulianDateToJD(typed);
                 const SYSTEMTIME shown = ToJulianCalendar(JDToDate(jd));
                 if (dayCount != previousDay + 1 || back.year != year || back.month != date.month ||
-                    back.day != date.day || jd != expectedJD || shown.wYear != typed.wYear || shown.wMonth != typed.wMonth ||
-                    shown.wDay != typed.wDay || shown.wHour != 12 || shown.wMinute != 0) {
+                    back.day != date.day || jd != expectedJD || shown.wYear != typed.wYear ||
+                    shown.wMonth != typed.wMonth || shown.wDay != typed.wDay || shown.wHour != 12 ||
+                    shown.wMinute != 0) {
                     ADD_FAILURE() << "Julian " << Show(typed) << ": day " << dayCount << " after " << previousDay
                                   << ", back " << back.year << "-" << back.month << "-" << back.day << ", JD " << jd
                                   << " want " << expectedJD << ", shown " << Show(shown);
@@ -115,7 +116,8 @@ TEST_F(ConverterTest, EveryYearsJulianDateComesBackThroughTheTexts) {
         Run(ItemDateJul);
         // Days before the date within its Julian year, by the month lengths.
         double expectedJD = JulianNewYearJD(year) + (day - 1);
-        for (int before = 1; before < (year == 32767 ? 5 : month); ++before) expectedJD += JulianMonthLength(before, year);
+        for (int before = 1; before < (year == 32767 ? 5 : month); ++before)
+            expectedJD += JulianMonthLength(before, year);
         const double jd = std::strtod(items[ItemJD].Data, nullptr);
         if (Text(ItemDateJul) != date || jd != expectedJD || items[ItemMessage].Data[0] != '\0') {
             ADD_FAILURE() << "typed " << date << ", shown " << Text(ItemDateJul) << ", JD " << Text(ItemJD) << ", want "

@@ -237,8 +237,7 @@ TEST_F(ConverterTest, FailureBlanksTheDerivedFieldsAndKeepsTheInputs) {
         std::vector<std::string> before = AllTexts();
         Run(c.index);
         EXPECT_EQ(Text(ItemMessage), c.message);
-        for (int item : blankable)
-            EXPECT_EQ(Text(item), c.kept.count(item) ? before[item] : "") << "item " << item;
+        for (int item : blankable) EXPECT_EQ(Text(item), c.kept.count(item) ? before[item] : "") << "item " << item;
         for (int item : unchanged) EXPECT_EQ(Text(item), before[item]) << "item " << item;
     }
 }
@@ -272,8 +271,9 @@ TEST_F(ConverterTest, NowTakesThePresentMomentIntoTheLocalFields) {
 // ---- Indices that are no input -------------------------------------------
 
 TEST_F(ConverterTest, OtherIndicesOnlyEmptyTheMessage) {
-    const int indices[] = {INT_MIN, -1000, -1, 0, 1, ItemDowUTC, 5, ItemDowLoc, 9, 11, 13, 15, ItemCMLong,
-                           17, 19, ItemWolf, ItemMessage, ConverterItemCount, 25, 1000, INT_MAX};
+    const int indices[] = {INT_MIN, -1000, -1,         0,  1,  ItemDowUTC, 5,           ItemDowLoc,         9,  11,
+                           13,      15,    ItemCMLong, 17, 19, ItemWolf,   ItemMessage, ConverterItemCount, 25, 1000,
+                           INT_MAX};
     for (int index : indices) {
         SCOPED_TRACE(index);
         SetUp();
@@ -449,9 +449,25 @@ TEST_F(ConverterTest, AnyTextInAnyFieldGivesOneMessage) {
                                             "Wrong CarRot format !",
                                             "Wrong year format !",
                                             "Year out of range [-9999,32767]"};
-    std::vector<std::string> texts = {"", " ", "\t1", "1\t", "\x01\x02\x03", "\xff\xfe\x80", "abcdefghijk",
-                                      "01.01", "0", "01.01. 2000 trailing text", "-1", "$FFFFFFFF", "1e5000",
-                                      "nan", "inf", ".", "e", "99.99.99999", "  .  .     "};
+    std::vector<std::string> texts = {"",
+                                      " ",
+                                      "\t1",
+                                      "1\t",
+                                      "\x01\x02\x03",
+                                      "\xff\xfe\x80",
+                                      "abcdefghijk",
+                                      "01.01",
+                                      "0",
+                                      "01.01. 2000 trailing text",
+                                      "-1",
+                                      "$FFFFFFFF",
+                                      "1e5000",
+                                      "nan",
+                                      "inf",
+                                      ".",
+                                      "e",
+                                      "99.99.99999",
+                                      "  .  .     "};
     texts.push_back(std::string(511, '9'));
     texts.push_back(std::string(511, '\xb0'));
     const int editable[] = {ItemDateUTC, ItemTimeUTC, ItemDateLoc, ItemTimeLoc, ItemDateJul,

@@ -49,19 +49,21 @@ TEST(SunEphemeris, AgreesWithSunPyOnEveryReferenceRow) {
     for (const ReferenceRow &row : rows) {
         SolarEphemeris got{};
         ASSERT_TRUE(SunEphemeris(row.jdUtc, 0.0, got)) << "JD " << row.jdUtc;
-        const double diff[4] = {got.positionAngle - row.p, got.b0 - row.b0,
-                                LongitudeDifference(got.l0, row.l0), got.radius - row.radius};
+        const double diff[4] = {got.positionAngle - row.p, got.b0 - row.b0, LongitudeDifference(got.l0, row.l0),
+                                got.radius - row.radius};
         // The reference's tolerances.
-        EXPECT_LE(std::fabs(diff[0]), 0.01) << "P at JD " << row.jdUtc << ": want " << row.p << ", got " << got.positionAngle;
+        EXPECT_LE(std::fabs(diff[0]), 0.01)
+            << "P at JD " << row.jdUtc << ": want " << row.p << ", got " << got.positionAngle;
         EXPECT_LE(std::fabs(diff[1]), 0.01) << "B0 at JD " << row.jdUtc << ": want " << row.b0 << ", got " << got.b0;
         EXPECT_LE(std::fabs(diff[2]), 0.01) << "L0 at JD " << row.jdUtc << ": want " << row.l0 << ", got " << got.l0;
-        EXPECT_LE(std::fabs(diff[3]), 0.1) << "radius at JD " << row.jdUtc << ": want " << row.radius << ", got " << got.radius;
+        EXPECT_LE(std::fabs(diff[3]), 0.1)
+            << "radius at JD " << row.jdUtc << ": want " << row.radius << ", got " << got.radius;
         EXPECT_GE(got.l0, 0.0);
         EXPECT_LT(got.l0, 360.0);
         for (int k = 0; k < 4; ++k) worst[k] = std::fmax(worst[k], std::fabs(diff[k]));
     }
-    std::printf("largest differences: P %.2e deg, B0 %.2e deg, L0 %.2e deg, radius %.2e arcsec\n",
-                worst[0], worst[1], worst[2], worst[3]);
+    std::printf("largest differences: P %.2e deg, B0 %.2e deg, L0 %.2e deg, radius %.2e arcsec\n", worst[0], worst[1],
+                worst[2], worst[3]);
 
     // What this ephemeris achieves, held so that a lost correction shows:
     // leaving out the aberration in P costs 0.0026°, the light time in L0
@@ -222,8 +224,8 @@ TEST(EarthTable, AgreesWithErfasSeriesAtEverySegment) {
     // Outside the span the table says no, and the series answers.
     double position[3], velocity[3];
     EXPECT_FALSE(EarthFromTable(EarthTable::StartTdb, -1e-6, position, velocity));
-    EXPECT_FALSE(EarthFromTable(EarthTable::StartTdb,
-                                EarthTable::Segments * EarthTable::SegmentDays, position, velocity));
+    EXPECT_FALSE(
+        EarthFromTable(EarthTable::StartTdb, EarthTable::Segments * EarthTable::SegmentDays, position, velocity));
     EXPECT_FALSE(EarthFromTable(NAN, 0.0, position, velocity));
 }
 

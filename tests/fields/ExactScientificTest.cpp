@@ -33,10 +33,18 @@ std::string ShapeFault(const char *text, std::size_t length) {
 }
 
 TEST(WriteExactScientific, EveryBinadeHasTheFormAndTheExactDigits) {
-    std::vector<double> values = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+    std::vector<double> values = {std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
                                   std::numeric_limits<double>::max(),
                                   std::nextafter(std::numeric_limits<double>::min(), 0.0),
-                                  0.1, 0.5, 0.015625, 1e18, 9.999999999999999e17, 1e308, 1e-5, 1e-100};
+                                  0.1,
+                                  0.5,
+                                  0.015625,
+                                  1e18,
+                                  9.999999999999999e17,
+                                  1e308,
+                                  1e-5,
+                                  1e-100};
     for (int exponent = -1074; exponent <= 1023; ++exponent) {
         const double power = std::ldexp(1.0, exponent);
         values.push_back(power);

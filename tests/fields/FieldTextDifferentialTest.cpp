@@ -73,12 +73,31 @@ std::vector<double> RealsToCompare() {
     }
     // Zeros, the smallest and the largest, the non-finite.
     const double inf = std::numeric_limits<double>::infinity();
-    values.insert(values.end(), {0.0, -0.0, 0.00001, -0.00001, 0.000004, -0.000004, 0.000005, -0.000005,
-                                 0.015625, -0.015625, 2451544.53125, 1e-300, -1e-300,
-                                 std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                                 1e17, 1e18, 1e18 - 128, 9.999999999999999e17, 1e300,
-                                 std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), inf,
-                                 -inf, std::numeric_limits<double>::quiet_NaN()});
+    values.insert(values.end(), {0.0,
+                                 -0.0,
+                                 0.00001,
+                                 -0.00001,
+                                 0.000004,
+                                 -0.000004,
+                                 0.000005,
+                                 -0.000005,
+                                 0.015625,
+                                 -0.015625,
+                                 2451544.53125,
+                                 1e-300,
+                                 -1e-300,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 std::numeric_limits<double>::min(),
+                                 1e17,
+                                 1e18,
+                                 1e18 - 128,
+                                 9.999999999999999e17,
+                                 1e300,
+                                 std::numeric_limits<double>::max(),
+                                 -std::numeric_limits<double>::max(),
+                                 inf,
+                                 -inf,
+                                 std::numeric_limits<double>::quiet_NaN()});
     return values;
 }
 
@@ -95,8 +114,8 @@ TEST_F(DecimalSeparatorTest, RealsAsTheStringWritersWroteThem) {
     }
     // The conversions called without a format, as the recalculation does.
     for (double value : values) {
-        for (const auto &[format, width, precision] : {std::tuple{"%13.4f", 13, 4}, std::tuple{"%10.4f", 10, 4},
-                                                       std::tuple{"%11.5f", 11, 5}}) {
+        for (const auto &[format, width, precision] :
+             {std::tuple{"%13.4f", 13, 4}, std::tuple{"%10.4f", 10, 4}, std::tuple{"%11.5f", 11, 5}}) {
             char text[1024];  // room for the widest double
             TextBuffer out = TextOver(text);
             FormatReal(out, value, width, precision);
@@ -141,14 +160,15 @@ TEST(FieldTextDifferential, IntegersAsTheStringWritersWroteThem) {
 // Any format text built from the pieces that matter, with every kind of
 // argument in every place.
 TEST_F(DecimalSeparatorTest, AnyFormatAsTheStringWriterWroteIt) {
-    const char *const pieces[] = {"%", "d", "f", ".", "1", "3", "0", "9", "%13.4f", "%3d", "%2.2d", "%%",
-                                  "x", " ", "%.", "%5.", "%600d", "%.25f", "?    ", "-"};
+    const char *const pieces[] = {"%",     "d",  "f", ".", "1",  "3",   "0",     "9",     "%13.4f", "%3d",
+                                  "%2.2d", "%%", "x", " ", "%.", "%5.", "%600d", "%.25f", "?    ",  "-"};
     std::mt19937_64 random(1957);
     Mismatches mismatches;
     for (int i = 0; i < 50000; ++i) {
         std::string format;
         for (int n = static_cast<int>(random() % 8); n > 0; --n) format += pieces[random() % std::size(pieces)];
-        const double real = std::ldexp(static_cast<double>(random() % 2000001) - 1000000.0, static_cast<int>(random() % 40) - 20);
+        const double real =
+            std::ldexp(static_cast<double>(random() % 2000001) - 1000000.0, static_cast<int>(random() % 40) - 20);
         const auto integer = static_cast<std::int32_t>(random());
         mismatches.Compare(Formatted(format.c_str(), {real, integer, integer, real, integer, real}),
                            legacy::FormatText(format.c_str(), {real, integer, integer, real, integer, real}),

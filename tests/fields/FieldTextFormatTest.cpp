@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "DecimalSeparatorFixture.h"
-#include "fields/FieldText.h"
 #include "TestSupport.h"
+#include "fields/FieldText.h"
 #include "fields/FieldTextStrings.h"
 #include "mCalendar/mCalendar.h"
 
@@ -55,8 +55,7 @@ TEST(FormatDate, FiveYearColumns) {
 }
 
 TEST(FormatDate, EveryYearIsElevenCharacters) {
-    for (int year = -32768; year <= 32767; ++year)
-        ASSERT_EQ(DateText(Record(year, 7, 9)).size(), 11u) << year;
+    for (int year = -32768; year <= 32767; ++year) ASSERT_EQ(DateText(Record(year, 7, 9)).size(), 11u) << year;
 }
 
 TEST(FormatDate, FieldsOutOfRangeStillPrint) {
@@ -70,10 +69,12 @@ TEST(FormatTime, HoursAndMinutesOnly) {
         const char *want;
     };
     const Case cases[] = {
-        {7, 5, 0, "07:05"}, {0, 0, 0, "00:00"}, {23, 59, 59, "23:59"}, {12, 30, 45, "12:30"},
+        {7, 5, 0, "07:05"},
+        {0, 0, 0, "00:00"},
+        {23, 59, 59, "23:59"},
+        {12, 30, 45, "12:30"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(TimeText(Record(2000, 1, 1, c.hour, c.minute, c.second, 999)), c.want);
+    for (const Case &c : cases) EXPECT_EQ(TimeText(Record(2000, 1, 1, c.hour, c.minute, c.second, 999)), c.want);
 }
 
 // ---- FormatWeekday --------------------------------------------------------
@@ -92,8 +93,7 @@ TEST(FormatWeekday, KnownDates) {
     };
     // clang-format on
     for (const Case &c : cases)
-        EXPECT_EQ(FormatWeekday(Record(c.year, c.month, c.day)), c.want)
-            << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(FormatWeekday(Record(c.year, c.month, c.day)), c.want) << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST(FormatWeekday, TimeOfDayAndStoredWeekdayDoNotMatter) {
@@ -109,8 +109,7 @@ TEST(FormatWeekday, ExtremeYearsMatchTheirCycleTwins) {
         const int leapRow = IsGregorianLeap(pair[1]) ? 1 : 0;
         for (int month = 1; month <= 12; ++month)
             for (int day = 1; day <= MonthDays[leapRow][month - 1]; ++day)
-                ASSERT_EQ(FormatWeekday(Record(pair[0], month, day)),
-                          FormatWeekday(Record(pair[1], month, day)))
+                ASSERT_EQ(FormatWeekday(Record(pair[0], month, day)), FormatWeekday(Record(pair[1], month, day)))
                     << pair[0] << "-" << month << "-" << day;
     }
 }
@@ -264,8 +263,7 @@ const RealCase RealCases[] = {
 
 TEST_F(FormatDecimalPoint, RealConversion) {
     DecimalSeparator = '.';
-    for (const RealCase &c : RealCases)
-        EXPECT_EQ(Formatted(c.format, {c.value}), c.want) << c.format << " " << c.value;
+    for (const RealCase &c : RealCases) EXPECT_EQ(Formatted(c.format, {c.value}), c.want) << c.format << " " << c.value;
 }
 
 TEST_F(FormatDecimalComma, RealConversionWritesTheSeparator) {
@@ -285,8 +283,7 @@ TEST_F(FormatDecimalPoint, LargestDoublePrintsAllIntegerDigits) {
     DecimalSeparator = '.';
     const std::string got = Formatted("%13.2f", {std::numeric_limits<double>::max()});
     EXPECT_EQ(got, "179769313486231571" + std::string(291, '0') + ".00");
-    EXPECT_EQ(Formatted("%.0f", {-std::numeric_limits<double>::max()}),
-              "-179769313486231571" + std::string(291, '0'));
+    EXPECT_EQ(Formatted("%.0f", {-std::numeric_limits<double>::max()}), "-179769313486231571" + std::string(291, '0'));
 }
 
 TEST(FormatText, NonFiniteValuesPrintOnlyThePadding) {
@@ -415,7 +412,8 @@ std::string ReferenceReal(double value, int width, int precision) {
         text = "0";
         if (precision > 0) text += "." + std::string(static_cast<std::size_t>(precision), '0');
     }
-    if (text.size() < static_cast<std::size_t>(width)) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
 

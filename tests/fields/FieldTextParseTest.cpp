@@ -207,7 +207,7 @@ TEST_F(ParseWithPoint, ValuesWithinTheExtendedRange) {
     EXPECT_LT(huge, 1e601L);
     EXPECT_NEAR(static_cast<double>(std::log10(huge)), 600.0, 1e-12);
     EXPECT_NO_THROW(ParseReal("1e4932"));
-    EXPECT_NO_THROW(ParseReal("11897e4928"));   // just below the largest extended value
+    EXPECT_NO_THROW(ParseReal("11897e4928"));                // just below the largest extended value
     EXPECT_THROW(ParseReal("11898e4928"), ConversionError);  // just above it
     EXPECT_THROW(ParseReal("1e4933"), ConversionError);
     EXPECT_THROW(ParseReal("1e4999"), ConversionError);
@@ -288,7 +288,8 @@ TEST_F(ParseWithPoint, ShortTextsAreCorrectlyRounded) {
         const int point = static_cast<int>(random() % (digitCount + 1));
         const int exponent = static_cast<int>(random() % 55) - 27 + (digitCount - point);
         std::string text = (random() & 1) ? "-" : "";
-        text += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+        text +=
+            digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
         const int scale = exponent - (digitCount - point);
         if (scale < -27 || scale > 27) continue;
         text += "e" + std::to_string(exponent);

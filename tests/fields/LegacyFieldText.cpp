@@ -112,7 +112,7 @@ void WriteNineDigits(std::uint32_t value, char *out) {
 // integer's E digits followed by 18 - E digits of the fraction, rounded.
 DecimalForm RoundFromOneUp(double magnitude) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;  // [-52, 7]
+    const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;   // [-52, 7]
     const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
 
     std::uint64_t integer = 0;   // [1, 10^18)
@@ -208,8 +208,7 @@ bool RoundToSignificant(double magnitude, DecimalForm &form) {
 // "-" in front of a negative value. Returns the length written.
 std::size_t WriteInteger(std::int32_t value, int precision, char *out) {
     // The magnitude as unsigned, so that -2^31 has one too.
-    std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     char digits[10];
     int count = 0;  // [1, 10]
     do {
@@ -240,8 +239,7 @@ std::size_t WriteReal(double value, int precision, char *out) {
     }
 
     // Cut after the k-th digit, half away from zero.
-    const int kept = form.exponent + precision < SignificantDigits ? form.exponent + precision
-                                                                    : SignificantDigits;
+    const int kept = form.exponent + precision < SignificantDigits ? form.exponent + precision : SignificantDigits;
     if (digitCount > 0) {
         if (kept < 0) {
             digitCount = 0;
@@ -288,8 +286,8 @@ std::size_t WriteReal(double value, int precision, char *out) {
         // Decimal i holds digit exponent + i of the decimal form.
         const int firstDecimal = form.exponent < 0 ? -form.exponent : 0;  // leading zeros
         const int firstDigit = form.exponent > 0 ? form.exponent : 0;
-        const int shown = precision - firstDecimal < digitCount - firstDigit ? precision - firstDecimal
-                                                                           : digitCount - firstDigit;
+        const int shown =
+            precision - firstDecimal < digitCount - firstDigit ? precision - firstDecimal : digitCount - firstDigit;
         if (shown > 0) std::memcpy(decimals + firstDecimal, form.digits + firstDigit, static_cast<std::size_t>(shown));
         length += static_cast<std::size_t>(precision);
     }
@@ -404,8 +402,7 @@ std::string FormatText(const char *format, std::initializer_list<FormatArg> args
             if (precision > MaxRealPrecision) precision = MaxRealPrecision;
             length = WriteReal(RealOf(argument), precision, text);
         }
-        if (width > 0 && length < static_cast<std::size_t>(width))
-            emitBlanks(static_cast<std::size_t>(width) - length);
+        if (width > 0 && length < static_cast<std::size_t>(width)) emitBlanks(static_cast<std::size_t>(width) - length);
         emit(text, length);
     }
     if (result.empty()) return std::string(line, used);
@@ -428,8 +425,8 @@ static_assert(WeekdayCount == 7, "one name per day of the week");
 // "?    " below -9999). FormatDate(5 January 2000) gives "05.01. 2000".
 // Day and month are read unsigned, the year signed; nothing fails.
 std::string FormatDate(const SYSTEMTIME &record) {
-    const std::int32_t day = record.wDay;      // [0, 65535]
-    const std::int32_t month = record.wMonth;  // [0, 65535]
+    const std::int32_t day = record.wDay;                               // [0, 65535]
+    const std::int32_t month = record.wMonth;                           // [0, 65535]
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);  // [-32768, 32767]
     // Years below -9999 need a fifth digit beside the sign: mark them instead.
     if (year < -9999) return FormatText("%2.2d.%2.2d.?    ", {day, month});

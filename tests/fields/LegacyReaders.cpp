@@ -39,8 +39,7 @@ long double ScaleByPowerOfTen(long double mantissa, long long scale) {
 }
 
 double DoublePowerOfTen(int exponent) {
-    return exponent <= LargestExactDoublePower ? static_cast<double>(PowerOfTen(exponent))
-                                               : std::pow(10.0, exponent);
+    return exponent <= LargestExactDoublePower ? static_cast<double>(PowerOfTen(exponent)) : std::pow(10.0, exponent);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ bool SameBits(long double a, long double b) {
         read = false;
     }
     if (read != wanted || (read && !SameBits(got, want)))
-        return ::testing::AssertionFailure() << "\"" << text << "\" with '" << DecimalSeparator << "': want "
-                                             << (wanted ? std::to_string(want) : "failure")
-                                             << ", got " << (read ? std::to_string(got) : "failure");
+        return ::testing::AssertionFailure()
+               << "\"" << text << "\" with '" << DecimalSeparator << "': want "
+               << (wanted ? std::to_string(want) : "failure") << ", got " << (read ? std::to_string(got) : "failure");
     return ::testing::AssertionSuccess();
 }
 
@@ -63,9 +63,9 @@ bool SameBits(long double a, long double b) {
         want = rounded > INT32_MAX ? INT32_MAX : rounded < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(rounded);
     }
     if (read != wanted || (read && table.slots[0].value != want))
-        return ::testing::AssertionFailure() << "token \"" << token << "\": want "
-                                             << (wanted ? std::to_string(want) : "failure") << ", got "
-                                             << (read ? std::to_string(table.slots[0].value) : "failure");
+        return ::testing::AssertionFailure()
+               << "token \"" << token << "\": want " << (wanted ? std::to_string(want) : "failure") << ", got "
+               << (read ? std::to_string(table.slots[0].value) : "failure");
     return ::testing::AssertionSuccess();
 }
 
@@ -89,7 +89,8 @@ void ForEveryShortText(int maxLength, Check check) {
         text.assign(static_cast<std::size_t>(length), ' ');
         for (long long n = 0; n < total; ++n) {
             long long rest = n;
-            for (int i = 0; i < length; ++i, rest /= AlphabetSize) text[static_cast<std::size_t>(i)] = Alphabet[rest % AlphabetSize];
+            for (int i = 0; i < length; ++i, rest /= AlphabetSize)
+                text[static_cast<std::size_t>(i)] = Alphabet[rest % AlphabetSize];
             check(text);
         }
     }

@@ -124,7 +124,9 @@ TEST_F(SunspotFileTest, LongFileLoadsTheFirst3000Records) {
 TEST_F(SunspotFileTest, FileReadsAsTheSameTextInMemory) {
     std::string text;
     for (int i = 0; i < 1500; ++i) text += std::to_string(i) + (i % 3 ? "\t" : "   ") + std::to_string(i % 97) + ".5\n";
-    text += "9999 1 junk\r\n\x1a" "10000 2\r\n";
+    text +=
+        "9999 1 junk\r\n\x1a"
+        "10000 2\r\n";
     Write(text);
     LoadSunspotTable(module.c_str());
     static SunspotRecords memory;
@@ -139,7 +141,9 @@ TEST_F(SunspotFileTest, FileReadsAsTheSameTextInMemory) {
 
 // A file saved by a text editor as UTF-8 starts with the mark EF BB BF.
 TEST_F(SunspotFileTest, FileWithAUtf8MarkReadsWhole) {
-    Write("\xEF\xBB\xBF" "1700 5.0\r\n1701 11.0\r\n1702 16.0\r\n");
+    Write(
+        "\xEF\xBB\xBF"
+        "1700 5.0\r\n1701 11.0\r\n1702 16.0\r\n");
     LoadSunspotTable(module.c_str());
     EXPECT_EQ(SunspotTable.count, 3);
     EXPECT_EQ(LookupSunspot(1700), 5);

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <random>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,11 +234,12 @@ TEST_F(SunspotLookupTest, AscendingAndShuffledTablesAgree) {
 // 32-bit range; the records themselves stay as they were read.
 TEST_F(SunspotLookupTest, IndexAnswersAsOnePassOverTheRecords) {
     std::mt19937_64 random(3000);
-    const std::int64_t spans[] = {1, 7, SunspotSpanLimit - 1, SunspotSpanLimit, SunspotSpanLimit + 1, 100000,
-                                  std::int64_t{1} << 32};
+    const std::int64_t spans[] = {
+        1, 7, SunspotSpanLimit - 1, SunspotSpanLimit, SunspotSpanLimit + 1, 100000, std::int64_t{1} << 32};
     for (int round = 0; round < 140; ++round) {
         const std::int64_t span = spans[round % std::size(spans)];
-        const std::int64_t lowest = span == (std::int64_t{1} << 32) ? INT32_MIN : -2000 + static_cast<std::int64_t>(random() % 5000);
+        const std::int64_t lowest =
+            span == (std::int64_t{1} << 32) ? INT32_MIN : -2000 + static_cast<std::int64_t>(random() % 5000);
         const int count = round % 10 == 0 ? SunspotSlots : static_cast<int>(random() % SunspotSlots);
         SunspotTable.count = count;
         std::map<std::int32_t, std::int32_t> last;
@@ -255,16 +256,16 @@ TEST_F(SunspotLookupTest, IndexAnswersAsOnePassOverTheRecords) {
         std::copy(SunspotTable.slots, SunspotTable.slots + count, before);
         IndexSunspotRecords(SunspotTable);
         ASSERT_EQ(SunspotTable.count, count);
-        ASSERT_TRUE(std::equal(before, before + count, SunspotTable.slots, [](const auto &a, const auto &b) {
-            return a.year == b.year && a.value == b.value;
-        }));
+        ASSERT_TRUE(std::equal(before, before + count, SunspotTable.slots,
+                               [](const auto &a, const auto &b) { return a.year == b.year && a.value == b.value; }));
         const auto want = [&](std::int64_t year) {
             if (year < INT32_MIN || year > INT32_MAX) return -2;  // not asked
             const auto found = last.find(static_cast<std::int32_t>(year));
             return found == last.end() ? -1 : found->second;
         };
         std::vector<std::int64_t> asked = {INT32_MIN, INT32_MAX, -1, 0, lowest - 1, lowest + span};
-        for (int i = 0; i < count; ++i) asked.insert(asked.end(), {SunspotTable.slots[i].year - 1LL, SunspotTable.slots[i].year + 0LL});
+        for (int i = 0; i < count; ++i)
+            asked.insert(asked.end(), {SunspotTable.slots[i].year - 1LL, SunspotTable.slots[i].year + 0LL});
         for (std::int64_t year : asked) {
             if (want(year) == -2) continue;
             ASSERT_EQ(LookupSunspot(static_cast<std::int32_t>(year)), want(year))

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mCalendar/mCalendar.h"
 #include "TestSupport.h"
+#include "mCalendar/mCalendar.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // 1 January of year, or another instant of it.
-SYSTEMTIME YearRecord(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0,
-                      int ms = 0) {
+SYSTEMTIME YearRecord(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
     return Record(year, month, day, hour, minute, second, ms);
 }
 
@@ -41,9 +40,9 @@ TEST(CalendarRules, JulianShiftOfTable) {
     struct Case {
         int year, shift;
     };
-    const Case cases[] = {{2100, 14}, {2000, 13}, {1900, 13}, {1800, 12}, {1700, 11},  {1582, 10},  {100, -1},
-                          {0, -2},    {-1, -2},   {-100, -2}, {-150, -3}, {-399, -5},  {-400, -5},  {-4713, -38},
-                          {32767, 244}, {-32768, -248}};
+    const Case cases[] = {{2100, 14}, {2000, 13},   {1900, 13},   {1800, 12},    {1700, 11}, {1582, 10},
+                          {100, -1},  {0, -2},      {-1, -2},     {-100, -2},    {-150, -3}, {-399, -5},
+                          {-400, -5}, {-4713, -38}, {32767, 244}, {-32768, -248}};
     for (const Case &c : cases) {
         EXPECT_EQ(c.shift, JulianShift(YearRecord(c.year))) << "year " << c.year;
     }

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mCalendar/mCalendar.h"
 #include "TestSupport.h"
+#include "mCalendar/mCalendar.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST(JulianDay, TwentyNinthOfFebruaryFollowsTheGregorianRule) {
         int year;
         bool accepted;
     };
-    const Case cases[] = {{2000, true},  {2024, true},  {1600, true},  {0, true},     {-4, true},
-                          {-400, true},  {1900, false}, {2100, false}, {1700, false}, {-100, false},
+    const Case cases[] = {{2000, true},   {2024, true},   {1600, true},  {0, true},     {-4, true},
+                          {-400, true},   {1900, false},  {2100, false}, {1700, false}, {-100, false},
                           {-32768, true}, {32767, false}, {10400, true}, {10100, false}};
     for (const Case &c : cases) {
         const SYSTEMTIME leapDay = Record(c.year, 2, 29);

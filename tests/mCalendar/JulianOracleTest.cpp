@@ -159,7 +159,9 @@ TEST_P(JulianOracleDays, EveryJulianDateReadsAsBefore) {
     int failures = 0;
     for (int year = FirstYear(); year <= LastYear() && failures < 5; ++year) {
         for (int month = 0; month <= 13; ++month) {
-            const int length = month < 1 || month > 12 ? 0 : month == 2 && OldJulianLeap(year) ? 29 : lengths[month - 1];
+            const int length = month < 1 || month > 12             ? 0
+                               : month == 2 && OldJulianLeap(year) ? 29
+                                                                   : lengths[month - 1];
             for (int day = 0; day <= length + 1; ++day) {
                 const bool valid = day >= 1 && day <= length;
                 for (int minute : {0, 27, 390, 1439}) {

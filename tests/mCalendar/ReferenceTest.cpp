@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mCalendar/mCalendar.h"
 #include "TestSupport.h"
+#include "mCalendar/mCalendar.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ struct Table {
         if (column == columns.end() || column->second >= rows[row].size()) return empty;
         return rows[row][column->second];
     }
-    double Real(std::size_t row, const std::string &name) const { return std::strtod(Cell(row, name).c_str(), nullptr); }
+    double Real(std::size_t row, const std::string &name) const {
+        return std::strtod(Cell(row, name).c_str(), nullptr);
+    }
     int Integer(std::size_t row, const std::string &name) const {
         return static_cast<int>(std::strtol(Cell(row, name).c_str(), nullptr, 10));
     }
@@ -68,8 +70,8 @@ SYSTEMTIME InstantOfRow(const Table &table, std::size_t row, const char *prefix 
 SYSTEMTIME ParseIso(const std::string &text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
     const bool negative = !text.empty() && text[0] == '-';
-    std::sscanf(text.c_str() + (negative ? 1 : 0), "%d-%d-%dT%d:%d:%d.%d", &year, &month, &day, &hour, &minute,
-                &second, &ms);
+    std::sscanf(text.c_str() + (negative ? 1 : 0), "%d-%d-%dT%d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second,
+                &ms);
     return Record(negative ? -year : year, month, day, hour, minute, second, ms);
 }
 

@@ -18,8 +18,7 @@ TEST(RoundingMode, DecodedMinutesDoNotDependOnIt) {
             std::fesetround(mode);
             SYSTEMTIME decoded = JDToDate(jd);
             std::fesetround(FE_TONEAREST);
-            if (decoded.wHour * 60 + decoded.wMinute != minute || decoded.wSecond != 0 ||
-                decoded.wMilliseconds != 0)
+            if (decoded.wHour * 60 + decoded.wMinute != minute || decoded.wSecond != 0 || decoded.wMilliseconds != 0)
                 ++wrong;
         }
         EXPECT_EQ(wrong, 0) << "rounding mode " << mode;

@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "mCalendar/mCalendar.h"
 #include "TestSupport.h"
+#include "mCalendar/mCalendar.h"
 
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 
 TEST(SerialDate, MonthDaysRows) {
     const std::uint16_t common[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mCalendar/mCalendar.h"
 #include "TestSupport.h"
+#include "mCalendar/mCalendar.h"
 
 namespace {
 
@@ -194,7 +194,8 @@ bool SerialDecodesAsStepByStep(double serial) {
         gotSplit = false;
     }
     const int wantWeekday = (wantDay % 7 + 7) % 7 + 1;
-    same = same && wantSplit == gotSplit && (!wantSplit || (wantDay == gotDay && wantMs == gotMs && weekday == wantWeekday));
+    same = same && wantSplit == gotSplit &&
+           (!wantSplit || (wantDay == gotDay && wantMs == gotMs && weekday == wantWeekday));
     if (same) return true;
     ADD_FAILURE() << "serial " << ShowReal(serial) << ": want " << (wantOk ? Show(want) : "failure") << ", got "
                   << (gotOk ? Show(got) : "failure") << "; split want " << wantDay << "/" << wantMs << ", got "
@@ -321,10 +322,10 @@ TEST(StepByStep, RandomInstants) {
         const double serial = std::pow(10.0, magnitude(random)) * ((random() & 1) ? 1.0 : -1.0);
         if (!SerialDecodesAsStepByStep(serial)) ++failures;
     }
-    for (double serial : {1e17 / 86400000.0, -1e17 / 86400000.0, Ulps(1e17 / 86400000.0, 1),
-                          Ulps(-1e17 / 86400000.0, -1), 1157407407.5, -1157407407.5, 0.0, -0.0, 1e-300,
-                          std::numeric_limits<double>::denorm_min(), Inf, -Inf,
-                          std::numeric_limits<double>::quiet_NaN()}) {
+    for (double serial :
+         {1e17 / 86400000.0, -1e17 / 86400000.0, Ulps(1e17 / 86400000.0, 1), Ulps(-1e17 / 86400000.0, -1), 1157407407.5,
+          -1157407407.5, 0.0, -0.0, 1e-300, std::numeric_limits<double>::denorm_min(), Inf, -Inf,
+          std::numeric_limits<double>::quiet_NaN()}) {
         SerialDecodesAsStepByStep(serial);
     }
 }
@@ -363,11 +364,14 @@ TEST(StepByStep, EveryFieldValue) {
     int failures = 0;
     for (int value = 0; value <= 0xFFFF && failures < 5; value += (value < 2000 ? 1 : 97)) {
         for (int year : years) {
-            const SYSTEMTIME records[] = {
-                Record(year, 2, 28, value, 30, 30, 500), Record(year, 2, 28, 12, value, 30, 500),
-                Record(year, 2, 28, 12, 30, value, 500), Record(year, 2, 28, 12, 30, 30, value),
-                Record(year, value, 28, 12, 30, 30, 500), Record(year, 2, value, 12, 30, 30, 500),
-                Record(year, value, 31), Record(year, 12, value)};
+            const SYSTEMTIME records[] = {Record(year, 2, 28, value, 30, 30, 500),
+                                          Record(year, 2, 28, 12, value, 30, 500),
+                                          Record(year, 2, 28, 12, 30, value, 500),
+                                          Record(year, 2, 28, 12, 30, 30, value),
+                                          Record(year, value, 28, 12, 30, 30, 500),
+                                          Record(year, 2, value, 12, 30, 30, 500),
+                                          Record(year, value, 31),
+                                          Record(year, 12, value)};
             for (const SYSTEMTIME &r : records) {
                 if (!EncodesAsStepByStep(r)) ++failures;
             }

@@ -77,8 +77,11 @@ TEST_F(PlatformFilesTest, OnlyARegularFileIsOpened) {
 // A file far larger than the cap (sparse: it takes no room on the disk)
 // reads as ended after FileReadLimit bytes; a smaller one reads whole.
 TEST_F(PlatformFilesTest, ReadingStopsAtTheCap) {
-    const long long sizes[] = {0, 1000, static_cast<long long>(FileReadLimit) - 1,
-                               static_cast<long long>(FileReadLimit), static_cast<long long>(FileReadLimit) + 1,
+    const long long sizes[] = {0,
+                               1000,
+                               static_cast<long long>(FileReadLimit) - 1,
+                               static_cast<long long>(FileReadLimit),
+                               static_cast<long long>(FileReadLimit) + 1,
                                4LL << 30};
     for (long long size : sizes) {
         SCOPED_TRACE(size);

@@ -114,8 +114,8 @@ void CheckHostFloatingPoint(const char *where) {
     std::fprintf(stderr,
                  "%s: the module changed the host's floating-point state: want x87 0x%04X MXCSR 0x%04X "
                  "rounding %d enabled 0x%X, got x87 0x%04X MXCSR 0x%04X rounding %d enabled 0x%X\n",
-                 where, Wanted.x87, Wanted.mxcsr, Wanted.rounding, Wanted.enabled, now.x87, now.mxcsr,
-                 now.rounding, now.enabled);
+                 where, Wanted.x87, Wanted.mxcsr, Wanted.rounding, Wanted.enabled, now.x87, now.mxcsr, now.rounding,
+                 now.enabled);
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "DecimalSeparatorFixture.h"
+#include "TestClocks.h"
 #include "TestSupport.h"
 #include "engine/ItemText.h"
 #include "fields/FieldText.h"
 #include "fields/Sunspot.h"
 #include "platform/Platform.h"
 #include "shell/ModuleState.h"
-#include "TestClocks.h"
 
 // Readings the fixed clocks give; tests set them.
 inline SYSTEMTIME FixedUtcReading{};

@@ -21,15 +21,15 @@ std::string Months(int year, const char *values[12], const char *marker = "1") {
     std::string text;
     for (int month = 1; month <= 12; ++month) {
         if (values[month - 1] == nullptr) continue;
-        text += std::to_string(year) + (month < 10 ? ";0" : ";") + std::to_string(month) + ";" +
-                std::to_string(year) + ".5;" + values[month - 1] + ";1.0;10;" + marker + "\n";
+        text += std::to_string(year) + (month < 10 ? ";0" : ";") + std::to_string(month) + ";" + std::to_string(year) +
+                ".5;" + values[month - 1] + ";1.0;10;" + marker + "\n";
     }
     return text;
 }
 
 const char *TiedMonths[12] = {"10.0", "10.0", "10.0", "10.0", "10.0", "10.0",
                               "10.0", "10.0", "10.0", "10.0", "10.0", "10.6"};
-const char *ShortMonths[12] = {"3.0", "4.0", "5.0", nullptr, nullptr, nullptr,
+const char *ShortMonths[12] = {"3.0",   "4.0",   "5.0",   nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 TEST(SunspotSeries, ReadsEveryLayout) {
@@ -136,10 +136,42 @@ TEST(SunspotSeries, ShowsTheLinePrintable) {
 // yearly.plt reads back to the same text; the check's diagnosis of the same
 // bytes stays inside them too.
 TEST(SunspotSeries, PiecedInputsKeepTheirPromises) {
-    const char *pieces[] = {"1700", "1700.5", "-44.5", "1749", "01", "12", "13", "1749.042", "8.3", "82.5", "-1",
-                            "-1.0", "0", "1", "*", ";", ";", " ", " ", "\t", "\r\n", "\n", "\r", ",", ".", "+",
-                            "abc", "\xEF\xBB\xBF", "\x1A", "99999999999", "0.0000005", "1700.5;8.3;-1.0;-1;1\n",
-                            "1749;02;1749.125;50.0;1.0;20;0\n", "1701 11\n", "1702 12.5\r\n", "1703.5 9 1 2 *\n",
+    const char *pieces[] = {"1700",
+                            "1700.5",
+                            "-44.5",
+                            "1749",
+                            "01",
+                            "12",
+                            "13",
+                            "1749.042",
+                            "8.3",
+                            "82.5",
+                            "-1",
+                            "-1.0",
+                            "0",
+                            "1",
+                            "*",
+                            ";",
+                            ";",
+                            " ",
+                            " ",
+                            "\t",
+                            "\r\n",
+                            "\n",
+                            "\r",
+                            ",",
+                            ".",
+                            "+",
+                            "abc",
+                            "\xEF\xBB\xBF",
+                            "\x1A",
+                            "99999999999",
+                            "0.0000005",
+                            "1700.5;8.3;-1.0;-1;1\n",
+                            "1749;02;1749.125;50.0;1.0;20;0\n",
+                            "1701 11\n",
+                            "1702 12.5\r\n",
+                            "1703.5 9 1 2 *\n",
                             "\x00"};
     std::mt19937 random(20260101);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(1, 16);

@@ -38,16 +38,16 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: zv-hold-open <file> <program> [arguments...]\n");
         return 3;
     }
-    HANDLE held = CreateFileA(argv[1], GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held =
+        CreateFileA(argv[1], GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "%s: cannot open for writing (error %lu)\n", argv[1], GetLastError());
         return 3;
     }
     // The hold must keep out a reader that forbids writing, as the module's
     // reader does; otherwise the test would prove nothing.
-    HANDLE reader = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE reader =
+        CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (reader != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) {
         std::fprintf(stderr, "%s: holding it open for writing does not keep readers out\n", argv[1]);
         if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);

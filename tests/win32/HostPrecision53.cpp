@@ -21,8 +21,10 @@ struct HostFpuSetting {
     ~HostFpuSetting() {
         const unsigned now = _controlfp(0, 0);
         if ((now & _MCW_PC) == HostPrecision && (now & _MCW_RC) == HostRounding) return;
-        std::fprintf(stderr, "the module changed the host's x87 control word: want precision 0x%X rounding 0x%X, "
-                             "got 0x%X 0x%X\n", HostPrecision, HostRounding, now & _MCW_PC, now & _MCW_RC);
+        std::fprintf(stderr,
+                     "the module changed the host's x87 control word: want precision 0x%X rounding 0x%X, "
+                     "got 0x%X 0x%X\n",
+                     HostPrecision, HostRounding, now & _MCW_PC, now & _MCW_RC);
         std::fflush(stderr);
         std::_Exit(1);
     }

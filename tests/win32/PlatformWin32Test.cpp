@@ -114,9 +114,7 @@ void CheckPaths(unsigned wantCodePage) {
 
 // Sets the user's override of the decimal separator; the thread's locale
 // is the user's default here.
-bool SetUserDecimal(const char *text) {
-    return SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text) != 0;
-}
+bool SetUserDecimal(const char *text) { return SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text) != 0; }
 
 void CheckOverride() {
     char saved[16] = {};
@@ -125,7 +123,7 @@ void CheckOverride() {
     struct {
         const char *setting;
         char want;
-    // clang-format off
+        // clang-format off
     } const rows[] = {
         {";", ';'},     // the user's own choice counts
         {",", ','},
@@ -222,8 +220,7 @@ void CheckFiles(const std::string &scratch) {
 long long Ticks(const SYSTEMTIME &reading) {
     FILETIME ticks{};
     if (!SystemTimeToFileTime(&reading, &ticks)) return 0;
-    return static_cast<long long>((static_cast<unsigned long long>(ticks.dwHighDateTime) << 32) |
-                                  ticks.dwLowDateTime);
+    return static_cast<long long>((static_cast<unsigned long long>(ticks.dwHighDateTime) << 32) | ticks.dwLowDateTime);
 }
 
 void CheckClocks() {
