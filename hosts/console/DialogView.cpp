@@ -454,17 +454,7 @@ int RunDialog(DialogModel &dialog, FarDialogItem *items, std::wstring &status, D
         TerminalShow(canvas, cursor.x, cursor.y, cursor.shape);
 
         Key key = TerminalReadKey();
-        if (key.kind == Key::Kind::Resize) continue;
-        status.clear();
-        if (showKeys && key.kind != Key::Kind::Interrupt) {
-            showKeys = false;
-            continue;
-        }
-        if (!fits && !ActsWhileTooSmall(key)) continue;
-        if (LookUpKey(key) == KeyAction::Help) {
-            showKeys = true;
-            continue;
-        }
+        if (TakeScreenKey(key, fits, showKeys, status)) continue;
 
         DialogStep step = HandleDialogKey(dialog, key, area, session.overwrite);
         if (step.refused) TerminalBeep();

@@ -112,17 +112,7 @@ int RunMenu(MenuModel &menu, std::wstring &status) {
         if (showKeys && fits) DrawKeysHelp(canvas);
         TerminalShow(canvas, -1, -1, CursorShape::Hidden);
         Key key = TerminalReadKey();
-        if (key.kind == Key::Kind::Resize) continue;
-        status.clear();
-        if (showKeys && key.kind != Key::Kind::Interrupt) {
-            showKeys = false;
-            continue;
-        }
-        if (!fits && !ActsWhileTooSmall(key)) continue;
-        if (LookUpKey(key) == KeyAction::Help) {
-            showKeys = true;
-            continue;
-        }
+        if (TakeScreenKey(key, fits, showKeys, status)) continue;
         int choice = HandleMenuKey(menu, key, area);
         if (choice != MenuContinue) return choice;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HostText.h"
+#include "KeyTable.h"
 
 namespace {
 
@@ -108,4 +109,19 @@ void DrawKeysHelp(Canvas &canvas) {
     canvas.PutText(box.x + (box.width - static_cast<int>(title.size())) / 2, box.y, title, ColourDialog);
     for (std::size_t i = 0; i < lines.size(); ++i)
         canvas.PutText(box.x + 2, box.y + 1 + static_cast<int>(i), lines[i], ColourDialog);
+}
+
+bool TakeScreenKey(const Key &key, bool fits, bool &showKeys, std::wstring &status) {
+    if (key.kind == Key::Kind::Resize) return true;
+    status.clear();
+    if (showKeys && key.kind != Key::Kind::Interrupt) {
+        showKeys = false;
+        return true;
+    }
+    if (!fits && !ActsWhileTooSmall(key)) return true;
+    if (LookUpKey(key) == KeyAction::Help) {
+        showKeys = true;
+        return true;
+    }
+    return false;
 }

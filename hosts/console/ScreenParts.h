@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "KeyTable.h"
 
 // The colour of a hotkey letter on a background: yellow, or white where the
 // background itself is yellowish.
@@ -30,3 +31,9 @@ std::wstring TooSmallText(int needWidth, int needHeight, int haveWidth, int have
 
 // Draws the keys help box over the canvas (centred, cut to the screen).
 void DrawKeysHelp(Canvas &canvas);
+
+// What the dialog's and the menu's screens do with a key before their own
+// keys: a resize redraws, the status goes, the keys help is shown (F1) or
+// closed (any key but Ctrl+C), and while the screen does not fit only the
+// keys that leave act. Returns true when the key is used up here.
+bool TakeScreenKey(const Key &key, bool fits, bool &showKeys, std::wstring &status);
