@@ -159,10 +159,11 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     }
 
     // The local instant fails where it leaves the span by the same guard.
+    // With no offset it is the UTC instant, bit for bit, already decoded.
     const double localJD = jd + utcOffsetDays;
     try {
         if (!(localJD >= FirstSupportedJD)) throw ConversionError();
-        out.local = JDToDate(localJD);
+        out.local = localJD == jd && message == nullptr ? out.utc : JDToDate(localJD);
     } catch (const ConversionError &) {
         message = MessageLocalConversion;
     }
@@ -178,7 +179,7 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     out.longitude = CentralMeridianLongitude(out.rotation);
 
     try {
-        out.year = JDToYear(jd);
+        out.year = JDToYearOfDecoded(jd, SignedYear(out.utc));  // the year of the decode above
     } catch (const ConversionError &) {
         return MessageYearConversion;
     }

@@ -60,8 +60,10 @@ double YearToJD(double year) {
 
 double JDToYear(double jd) {
     // Calendar year of the rounded instant.
-    const std::int32_t calendarYear = static_cast<std::int16_t>(JDToDate(jd).wYear);  // [-32768, 32767]
+    return JDToYearOfDecoded(jd, static_cast<std::int16_t>(JDToDate(jd).wYear));  // [-32768, 32767]
+}
 
+double JDToYearOfDecoded(double jd, std::int32_t calendarYear) {
     // 1 January of the year and the year's length.
     const double start = DateToJD(NewYear(calendarYear));
     const double length = YearLength(calendarYear);

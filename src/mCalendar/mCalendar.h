@@ -200,6 +200,12 @@ double YearToJD(double year);
 // Fails: ConversionError where IsSupportedJD(jd) is false.
 double JDToYear(double jd);
 
+// Returns JDToYear(jd) for a caller that has decoded jd already: calendarYear
+// must be the year of JDToDate(jd) (-32768 to 32767).
+// JDToYearOfDecoded(2451545.0, 2000) is 2000.0013661202186.
+// Fails: ConversionError where 1 January of calendarYear has no Julian Day.
+double JDToYearOfDecoded(double jd, std::int32_t calendarYear);
+
 // ---- Carrington rotation ---------------------------------------------------------
 
 // Two separate approximations, not each other's inverse; they agree within

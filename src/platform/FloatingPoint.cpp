@@ -21,6 +21,10 @@ constexpr unsigned ConverterMxcsr = 0x1F80;
 // Flags the x87 status word holds (bits 0-5).
 constexpr unsigned short X87Flags = 0x3F;
 
+// What FNCLEX clears in the status word: the flags, the stack fault, the
+// error summary (bits 0-7) and busy (bit 15).
+constexpr unsigned short X87ClearedBits = 0x80FF;
+
 }  // namespace
 
 void EnterConverterFloatingPoint(FloatingPointState &saved) {
@@ -33,11 +37,15 @@ void EnterConverterFloatingPoint(FloatingPointState &saved) {
     __asm__ __volatile__("fnstsw %0" : "=m"(saved.x87Status) : : "memory");
     saved.x87EnvironmentSaved = (saved.x87Status & X87Flags) != 0;
     if (saved.x87EnvironmentSaved) __asm__ __volatile__("fnstenv %0" : "=m"(saved.x87Environment) : : "memory");
+    // Loading a control register is slow, so each is loaded only where it
+    // differs from the converter's; FNSTENV has changed the x87 control word.
     const unsigned short control = ConverterX87Control;
-    __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(control) : "memory");
+    if ((saved.x87Status & X87ClearedBits) != 0) __asm__ __volatile__("fnclex" : : : "memory");
+    if (saved.x87EnvironmentSaved || saved.x87Control != control)
+        __asm__ __volatile__("fldcw %0" : : "m"(control) : "memory");
     __asm__ __volatile__("stmxcsr %0" : "=m"(saved.mxcsr) : : "memory");
     const unsigned mxcsr = ConverterMxcsr;
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+    if (saved.mxcsr != mxcsr) __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr) : "memory");
 }
 
 void RestoreFloatingPoint(const FloatingPointState &saved) {
@@ -45,12 +53,20 @@ void RestoreFloatingPoint(const FloatingPointState &saved) {
     // while masked, never reach the host. Where the host had no x87 flag
     // raised, cleared flags and its control word are its whole x87 state
     // (the register stack is empty across a call).
-    __asm__ __volatile__("ldmxcsr %0" : : "m"(saved.mxcsr) : "memory");
+    // A register already holding the host's value is not loaded again.
+    unsigned mxcsr = 0;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+    if (mxcsr != saved.mxcsr) __asm__ __volatile__("ldmxcsr %0" : : "m"(saved.mxcsr) : "memory");
     if (saved.x87EnvironmentSaved) {
         __asm__ __volatile__("fldenv %0" : : "m"(saved.x87Environment) : "memory");
-    } else {
-        __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(saved.x87Control) : "memory");
+        return;
     }
+    unsigned short control = 0;
+    unsigned short status = 0;
+    __asm__ __volatile__("fnstcw %0" : "=m"(control) : : "memory");
+    __asm__ __volatile__("fnstsw %0" : "=m"(status) : : "memory");
+    if ((status & X87ClearedBits) != 0) __asm__ __volatile__("fnclex" : : : "memory");
+    if (control != saved.x87Control) __asm__ __volatile__("fldcw %0" : : "m"(saved.x87Control) : "memory");
 }
 
 #else

@@ -4,6 +4,8 @@
 // declarations in mCalendar.h as the compiler encodes them.
 #include "FailingCalendar.h"
 
+#include <cstdint>
+
 #include "mCalendar/mCalendar.h"
 
 CalendarFailures FailingCalendar;
@@ -13,7 +15,7 @@ extern "C" {
 SYSTEMTIME __real__Z8JDToDated(double jd);
 SYSTEMTIME __real__Z16ToJulianCalendarRK10SYSTEMTIME(const SYSTEMTIME &record);
 double __real__Z8YearToJDd(double year);
-double __real__Z8JDToYeard(double jd);
+double __real__Z17JDToYearOfDecodeddi(double jd, std::int32_t calendarYear);
 
 SYSTEMTIME __wrap__Z8JDToDated(double jd) {
     if (jd == FailingCalendar.jdToDateAt) throw ConversionError();
@@ -30,9 +32,9 @@ double __wrap__Z8YearToJDd(double year) {
     return __real__Z8YearToJDd(year);
 }
 
-double __wrap__Z8JDToYeard(double jd) {
+double __wrap__Z17JDToYearOfDecodeddi(double jd, std::int32_t calendarYear) {
     if (FailingCalendar.jdToYear) throw ConversionError();
-    return __real__Z8JDToYeard(jd);
+    return __real__Z17JDToYearOfDecodeddi(jd, calendarYear);
 }
 
 }  // extern "C"

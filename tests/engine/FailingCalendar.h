@@ -11,7 +11,7 @@ struct CalendarFailures {
     double jdToDateAt = NAN;  // JDToDate fails for exactly this argument
     bool toJulianCalendar = false;
     bool yearToJD = false;
-    bool jdToYear = false;
+    bool jdToYear = false;  // the fractional year of a decoded instant
 };
 
 // What fails now; the engine fixture disarms it before every test.
