@@ -204,8 +204,9 @@ void WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
     FormatTime(text, record);
 }
 
+// The record is decoded from a Julian Day, so its weekday is filled in.
 void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
-    const std::string_view name = FormatWeekday(record);  // three letters
+    const std::string_view name = WeekdayName(record.wDayOfWeek);  // three letters
     char text[] = "(   )";
     std::memcpy(text + 1, name.data(), name.size() < 3 ? name.size() : 3);
     SetItemText(item, {text, sizeof text - 1});

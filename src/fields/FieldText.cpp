@@ -103,8 +103,10 @@ void FormatTime(TextBuffer &out, const SYSTEMTIME &record) {
 // on an invalid date or time (month, day within the month, hour, minute,
 // second, milliseconds).
 std::string_view FormatWeekday(const SYSTEMTIME &record) {
-    return WeekdayNames[RecordWeekday(record)];  // [0, 6], 0 = Sunday
+    return WeekdayName(RecordWeekday(record));  // [0, 6], 0 = Sunday
 }
+
+std::string_view WeekdayName(int weekday) { return WeekdayNames[weekday]; }
 
 // Returns the part of text without its leading and trailing characters of code 0 to 32;
 // codes 128 and above stay. TrimBlanks(" -44 ") gives "-44".
