@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -276,8 +277,32 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
     WriteRow(batch.options.format, batch.columns, batch.cells.data(), batch.out);
 }
 
-// The control bytes a user cannot type into a field.
+// True when a byte of the word is below 0x20: exact about whether there is
+// one, for any bytes.
+bool AnyControlByte(std::uint64_t word) {
+    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
+    return ((word - EveryByte * 0x20) & ~word & EveryByte * 0x80) != 0;
+}
+
+// True when text of at least 8 bytes holds no byte below 0x20, read a word
+// at a time, the last word overlapping the one before to end with the text.
+bool PlainInWords(std::string_view text) {
+    const char *from = text.data();
+    std::size_t size = text.size();
+    std::uint64_t word;
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        std::memcpy(&word, from + at, sizeof word);
+        if (AnyControlByte(word)) return false;
+    }
+    std::memcpy(&word, from + size - 8, sizeof word);
+    return !AnyControlByte(word);
+}
+
+// The control bytes a user cannot type into a field. Most values hold no
+// byte below 0x20 at all, which words show at once; the others, with a tab
+// perhaps, are looked at byte by byte.
 bool HoldsControlByte(std::string_view text, unsigned char &found) {
+    if (text.size() >= 8 && PlainInWords(text)) return false;
     for (char c : text) {
         unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 0x20 && byte != '\t') {

@@ -1,6 +1,7 @@
 #include "InputForms.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -170,7 +171,15 @@ bool ParseInputKind(std::string_view name, InputKind &kind) {
 }
 
 bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input, std::string &error) {
-    input = FieldInput{};
+    // Field by field rather than from a new FieldInput: the number's text
+    // keeps its room, and no temporary is built and moved in per line.
+    input.dateItem = -1;
+    input.timeItem = -1;
+    std::memset(input.date, 0, sizeof input.date);
+    std::memset(input.time, 0, sizeof input.time);
+    input.numberItem = -1;
+    input.number.clear();
+    input.closeWith = -1;
     error.clear();
     if (text.empty()) {
         error = "empty input";

@@ -18,6 +18,8 @@ bool ParseInputKind(std::string_view name, InputKind &kind);
 
 // The texts one input puts into the dialog: a date and a time (dateItem,
 // timeItem), or one number (numberItem), and the item confirmed with Enter.
+// MakeFieldInput resets it member by member: a member added here is reset
+// there too.
 struct FieldInput {
     int dateItem = -1;
     int timeItem = -1;
