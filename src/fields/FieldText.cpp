@@ -106,7 +106,10 @@ std::string_view FormatWeekday(const SYSTEMTIME &record) {
     return WeekdayName(RecordWeekday(record));  // [0, 6], 0 = Sunday
 }
 
-std::string_view WeekdayName(int weekday) { return WeekdayNames[weekday]; }
+std::string_view WeekdayName(int weekday) {
+    // A number outside the week names no day; it must not read past the table.
+    return weekday >= 0 && weekday < WeekdayCount ? WeekdayNames[weekday] : std::string_view();
+}
 
 // Returns the part of text without its leading and trailing characters of code 0 to 32;
 // codes 128 and above stay. TrimBlanks(" -44 ") gives "-44".

@@ -19,7 +19,7 @@ void FormatTime(TextBuffer &out, const SYSTEMTIME &record);  // appends "07:05"
 // Returns "Sat", a name in static storage; ConversionError on an invalid date.
 std::string_view FormatWeekday(const SYSTEMTIME &record);
 // Returns the name of a weekday 0 (Sunday) to 6, as JDToDate fills in
-// wDayOfWeek: WeekdayName(6) is "Sat".
+// wDayOfWeek: WeekdayName(6) is "Sat"; any other number gives "".
 std::string_view WeekdayName(int weekday);
 
 // One argument of FormatText: a 32-bit integer for %d, a real for %f.

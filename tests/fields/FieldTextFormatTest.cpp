@@ -102,6 +102,17 @@ TEST(FormatWeekday, TimeOfDayAndStoredWeekdayDoNotMatter) {
     EXPECT_EQ(FormatWeekday(record), "Sat");
 }
 
+TEST(WeekdayName, EveryDayOfTheWeekAndNothingOutsideIt) {
+    const struct {
+        int weekday;
+        const char *want;
+    } cases[] = {
+        {0, "Sun"}, {1, "Mon"}, {2, "Tue"}, {3, "Wed"},  {4, "Thu"}, {5, "Fri"},
+        {6, "Sat"}, {-1, ""},   {7, ""},    {65535, ""},  // no day: an empty name, not a read past the table
+    };
+    for (const auto &c : cases) EXPECT_EQ(WeekdayName(c.weekday), c.want) << c.weekday;
+}
+
 TEST(FormatWeekday, ExtremeYearsMatchTheirCycleTwins) {
     // 32767 and -32768 lie whole 400-year cycles from 9967 and 32.
     const int pairs[][2] = {{32767, 9967}, {-32768, 32}};
