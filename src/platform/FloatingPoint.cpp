@@ -34,7 +34,7 @@ void EnterConverterFloatingPoint(FloatingPointState &saved) {
     // give back x87 flags that the host had raised, so only then is it
     // stored (FNSTENV then masks every x87 exception itself).
     __asm__ __volatile__("fnstcw %0" : "=m"(saved.x87Control) : : "memory");
-    __asm__ __volatile__("fnstsw %0" : "=m"(saved.x87Status) : : "memory");
+    __asm__ __volatile__("fnstsw %0" : "=a"(saved.x87Status) : : "memory");
     saved.x87EnvironmentSaved = (saved.x87Status & X87Flags) != 0;
     if (saved.x87EnvironmentSaved) __asm__ __volatile__("fnstenv %0" : "=m"(saved.x87Environment) : : "memory");
     // Loading a control register is slow, so each is loaded only where it
@@ -53,18 +53,19 @@ void RestoreFloatingPoint(const FloatingPointState &saved) {
     // while masked, never reach the host. Where the host had no x87 flag
     // raised, cleared flags and its control word are its whole x87 state
     // (the register stack is empty across a call).
-    // A register already holding the host's value is not loaded again.
-    unsigned mxcsr = 0;
-    __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-    if (mxcsr != saved.mxcsr) __asm__ __volatile__("ldmxcsr %0" : : "m"(saved.mxcsr) : "memory");
+    // MXCSR is loaded as it was saved: the converter's arithmetic nearly
+    // always raises a flag there, and one load is quicker than a read and
+    // a load.
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(saved.mxcsr) : "memory");
     if (saved.x87EnvironmentSaved) {
         __asm__ __volatile__("fldenv %0" : : "m"(saved.x87Environment) : "memory");
         return;
     }
+    // A register already holding the host's value is not loaded again.
     unsigned short control = 0;
     unsigned short status = 0;
     __asm__ __volatile__("fnstcw %0" : "=m"(control) : : "memory");
-    __asm__ __volatile__("fnstsw %0" : "=m"(status) : : "memory");
+    __asm__ __volatile__("fnstsw %0" : "=a"(status) : : "memory");
     if ((status & X87ClearedBits) != 0) __asm__ __volatile__("fnclex" : : : "memory");
     if (control != saved.x87Control) __asm__ __volatile__("fldcw %0" : : "m"(saved.x87Control) : "memory");
 }
