@@ -258,6 +258,10 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
         batch.firstBlock = false;
         return;
     }
+    if (batch.options.format == OutputFormat::Tsv && !batch.options.ephemeris &&
+        WriteTsvConverterRow(showing, batch.separator, batch.input, batch.columns.size() - ConverterColumnCount,
+                             batch.out))
+        return;
     // The converter's cells, the ephemeris's, then the error column's (and
     // any other) empty.
     Cell *rest = batch.cells.data() + ConverterColumnCount;

@@ -31,40 +31,86 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// The readers below set their cell in place rather than return it: a Cell
-// comes back through memory, and copying it reads the returned bytes
-// before their stores have settled (a store-forwarding stall), which took
-// most of the reading's time.
-
 // Sets cell to text, missing when it is empty.
 void SetCell(Cell &cell, std::string_view text) {
     cell.text = text;
     cell.missing = text.empty();
 }
 
-// "dd.mm.yyyyy" (the year in five columns) as ISO 8601 into out: missing
-// for a text of another shape, and for the years below -9999, whose columns
-// the dialog fills with "?".
-void ReadDate(std::string_view date, char *out, Cell &cell) {
-    cell = Cell{};
-    if (date.size() != 11 || date[2] != '.' || date[5] != '.') return;
-    const char *year = date.data() + 6;  // " 2000", "-0044" or "12000"
-    char *to = out;
-    std::size_t firstDigit = 1;
-    if (year[0] == '-') {
+// ---- The rules of the values -----------------------------------------------
+// Each rule is here once; the cells below and the TSV row written straight
+// from the items both use them.
+
+// True when each of the four bytes of a word is a digit. Exact: a byte's
+// high half must be 3, and its low half at most 9, which adding 6 does not
+// carry out of.
+bool FourDigits(std::uint32_t word) {
+    constexpr std::uint32_t Highs = 0xF0F0F0F0;
+    return (word & Highs) == 0x30303030 && ((word + 0x06060606) & Highs) == 0x30303030;
+}
+
+// Writes "dd.mm.yyyyy" (the year in five columns) at `to` as ISO 8601 and
+// returns the end of it; nullptr for a text of another shape, and for the
+// years below -9999, whose columns the dialog fills with "?". The day and
+// month are taken as they stand. Read as two words of 8 bytes, the first
+// from the start and the second from byte 3, both within the 11.
+char *PutIsoDate(std::string_view date, char *to) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a word is its lowest");
+    if (date.size() != 11) return nullptr;
+    std::uint64_t head;  // "dd.mm. 2": day, month, the first two year columns
+    std::uint64_t tail;  // "mm. 2000": month, the year's five columns
+    std::memcpy(&head, date.data(), sizeof head);
+    std::memcpy(&tail, date.data() + 3, sizeof tail);
+    constexpr std::uint64_t Dots = 0x0000FF0000FF0000;  // bytes 2 and 5
+    if ((head & Dots) != (std::uint64_t{'.'} << 16 | std::uint64_t{'.'} << 40)) return nullptr;
+    std::uint32_t lastFour = static_cast<std::uint32_t>(tail >> 32);
+    if (!FourDigits(lastFour)) return nullptr;
+    char first = date[6];  // blank, "-" or the first of five digits
+    if (first == '-') {
         *to++ = '-';
-    } else if (year[0] != ' ') {
+    } else if (first != ' ') {
+        if (static_cast<unsigned char>(first - '0') > 9) return nullptr;
         *to++ = '+';  // five digits: ISO 8601's expanded form carries a sign
-        firstDigit = 0;
+        *to++ = first;
     }
-    for (std::size_t i = firstDigit; i < 5; ++i) {
-        if (year[i] < '0' || year[i] > '9') return;
-        *to++ = year[i];
-    }
-    const char monthDay[] = {'-', date[3], date[4], '-', date[0], date[1]};
-    std::memcpy(to, monthDay, sizeof monthDay);
-    to += sizeof monthDay;
-    SetCell(cell, std::string_view(out, static_cast<std::size_t>(to - out)));
+    // "yyyy-mm-" in one word, then the day.
+    std::uint64_t yearMonth = lastFour | std::uint64_t{'-'} << 32 | (tail & 0xFFFF) << 40 | std::uint64_t{'-'} << 56;
+    std::memcpy(to, &yearMonth, sizeof yearMonth);
+    std::memcpy(to + 8, date.data(), 2);
+    return to + 10;
+}
+
+// Writes a number shown by the dialog (already trimmed) at `to` with "."
+// for its separator; returns the end of it.
+char *PutNumber(std::string_view text, char separator, char *to) {
+    for (char c : text) *to++ = c == separator ? '.' : c;
+    return to;
+}
+
+// "(Sat)" as "Sat".
+std::string_view WeekdayShown(std::string_view shown) {
+    std::string_view text = Trimmed(shown);
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trimmed(text.substr(1, text.size() - 2));
+    return text;
+}
+
+// The sunspot number, empty where the dialog shows " NO DATA". Like the
+// others, the text it returns lies within the shown one.
+std::string_view SunspotShown(std::string_view shown) {
+    std::string_view text = Trimmed(shown);
+    return text == "NO DATA" ? text.substr(0, 0) : text;
+}
+
+// ---- The cells ---------------------------------------------------------------
+// The readers below set their cell in place rather than return it: a Cell
+// comes back through memory, and copying it reads the returned bytes
+// before their stores have settled (a store-forwarding stall), which took
+// most of the reading's time.
+
+// A date as ISO 8601 into out, missing when it is none.
+void ReadDate(std::string_view date, char *out, Cell &cell) {
+    char *end = PutIsoDate(date, out);
+    SetCell(cell, end == nullptr ? std::string_view() : std::string_view(out, static_cast<std::size_t>(end - out)));
 }
 
 // A number shown by the dialog, with "." for its separator.
@@ -74,21 +120,12 @@ void ReadNumber(std::string_view shown, char separator, char *out, Cell &cell) {
         SetCell(cell, text);
         return;
     }
-    std::memcpy(out, text.data(), text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (out[i] == separator) out[i] = '.';
-    }
-    SetCell(cell, std::string_view(out, text.size()));
+    SetCell(cell, std::string_view(out, static_cast<std::size_t>(PutNumber(text, separator, out) - out)));
 }
 
 void ReadText(std::string_view shown, Cell &cell) { SetCell(cell, Trimmed(shown)); }
 
-// "(Sat)" as "Sat".
-void ReadWeekday(std::string_view shown, Cell &cell) {
-    std::string_view text = Trimmed(shown);
-    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trimmed(text.substr(1, text.size() - 2));
-    SetCell(cell, text);
-}
+void ReadWeekday(std::string_view shown, Cell &cell) { SetCell(cell, WeekdayShown(shown)); }
 
 // ---- Formats -------------------------------------------------------------
 
@@ -239,8 +276,7 @@ void ReadConverterValues(const DialogShowing &showing, char separator, std::stri
     ReadNumber(showing.Text(ItemCarRot), separator, values.rotation, cells[9]);
     ReadText(showing.Text(ItemCMLong), cells[10]);
     ReadNumber(showing.Text(ItemYear), separator, values.year, cells[11]);
-    std::string_view sunspot = Trimmed(showing.Text(ItemWolf));
-    SetCell(cells[12], sunspot == "NO DATA" ? std::string_view() : sunspot);
+    SetCell(cells[12], SunspotShown(showing.Text(ItemWolf)));
 }
 
 char SeparatorShown(const DialogShowing &showing) {
@@ -346,7 +382,135 @@ bool WriteTsvRowInPlace(std::size_t columnCount, const Cell *cells, BlockWriter 
     return true;
 }
 
+// ---- TSV straight from the items -----------------------------------------
+
+// Marks (0x80) the bytes of a word below 0x20, exactly: no carry crosses a
+// byte.
+std::uint64_t ControlMarks(std::uint64_t word) {
+    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
+    return ~(((word & EveryByte * 0x7F) + EveryByte * 0x60) | word) & EveryByte * 0x80;
+}
+
+// Returns an item's text up to its terminator and sets `plain` when it is
+// free of bytes below 0x20, so that its padding is blanks and the TSV rule
+// leaves it as it is. Most texts are, and one read of their words shows
+// both: their first byte below 0x20 is their terminator.
+[[gnu::always_inline]] inline std::string_view ScanItem(const char *data, bool &plain) {
+    static_assert(DialogDataSize % 8 == 0, "Data is read in whole words");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a word is its lowest");
+    for (std::size_t at = 0; at < DialogDataSize; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        if (std::uint64_t marks = ControlMarks(word); marks != 0) {
+            std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
+            plain = data[first] == '\0';
+            return std::string_view(data, plain ? first : DialogShowing::DataLength(data));
+        }
+    }
+    plain = true;
+    return std::string_view(data, DialogDataSize);
+}
+
+// Writes a plain text, which lies within the item that ends at `itemEnd`,
+// at `to`; returns the end of it. A short text at least 16 bytes before
+// the item's end goes as two words, whatever follows it in the item
+// landing beyond its end at `to`.
+[[gnu::always_inline]] inline char *PutPlain(std::string_view text, const char *itemEnd, char *to) {
+    if (text.size() <= 16 && text.data() + 16 <= itemEnd) {
+        std::uint64_t words[2];
+        std::memcpy(words, text.data(), sizeof words);
+        std::memcpy(to, words, sizeof words);
+    } else {
+        std::memcpy(to, text.data(), text.size());
+    }
+    return to + text.size();
+}
+
+// The room a row may take beyond its values: PutPlain's last words.
+constexpr std::size_t PlainSlack = 16;
+
+// How an item's text becomes a TSV value.
+enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
+
+// Writes an item's text at `to` as a TSV value of its kind, by the rules
+// above; returns the end of it. `separator` is the dialog's, for numbers.
+[[gnu::always_inline]] inline char *PutTsvItem(const FarDialogItem &item, TsvValue kind, char separator, char *to) {
+    bool plain;
+    std::string_view shown = ScanItem(item.Data, plain);
+    const char *itemEnd = item.Data + DialogDataSize;
+    std::string_view text;
+    switch (kind) {
+    case TsvValue::Text: text = Trimmed(shown); break;
+    case TsvValue::Weekday: text = WeekdayShown(shown); break;
+    case TsvValue::Sunspot: text = SunspotShown(shown); break;
+    case TsvValue::Date: {
+        // The day and month stand as the item has them: the TSV rule for
+        // them unless the item is plain.
+        char *end = PutIsoDate(shown, to);
+        if (end == nullptr) return to;
+        if (plain) return end;
+        return CopyTsvValue(std::string_view(to, static_cast<std::size_t>(end - to)), to);
+    }
+    case TsvValue::Number:
+        text = Trimmed(shown);
+        if (separator != '.') {
+            char *end = PutNumber(text, separator, to);
+            return CopyTsvValue(std::string_view(to, static_cast<std::size_t>(end - to)), to);
+        }
+        break;
+    }
+    return plain ? PutPlain(text, itemEnd, to) : CopyTsvValue(text, to);
+}
+
 }  // namespace
+
+bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::string_view input,
+                          std::size_t emptyColumns, BlockWriter &out) {
+    static_assert(ConverterColumnCount == 13, "a value for each of the converter's columns below");
+    // Room for the longest row: the input, every item's whole text (an ISO
+    // date is shorter than its item), a tab or line end after each column.
+    std::size_t longest =
+        input.size() + (ConverterColumnCount - 1) * DialogDataSize + ConverterColumnCount + emptyColumns + PlainSlack;
+    if (BlockWriter::Capacity - out.used < longest) out.Flush();
+    if (BlockWriter::Capacity < longest) return false;
+
+    // The input as given, then the items in the order of ConverterColumns,
+    // each kind a constant so that its steps are laid out in place.
+    const FarDialogItem *items = showing.items;
+    char *to = out.block.get() + out.used;
+    to = CopyTsvValue(input, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemDateUTC], TsvValue::Date, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemTimeUTC], TsvValue::Text, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemDowUTC], TsvValue::Weekday, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemDateLoc], TsvValue::Date, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemTimeLoc], TsvValue::Text, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemDowLoc], TsvValue::Weekday, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemDateJul], TsvValue::Date, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemJD], TsvValue::Number, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemCarRot], TsvValue::Number, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemCMLong], TsvValue::Text, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemYear], TsvValue::Number, separator, to);
+    *to++ = '\t';
+    to = PutTsvItem(items[ItemWolf], TsvValue::Sunspot, separator, to);
+
+    // The columns after the converter's, empty.
+    for (std::size_t i = 0; i < emptyColumns; ++i) *to++ = '\t';
+    *to++ = '\n';
+    out.used = static_cast<std::size_t>(to - out.block.get());
+    out.EndRecord();
+    return true;
+}
 
 void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, const Cell *cells, BlockWriter &out) {
     if (format == OutputFormat::Tsv && WriteTsvRowInPlace(columns.size(), cells, out)) return;

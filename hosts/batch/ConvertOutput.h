@@ -114,6 +114,14 @@ void WriteHeader(OutputFormat format, const std::vector<OutputColumn> &columns, 
 // One row in tsv, csv or json: cells in the order of columns.
 void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, const Cell *cells, BlockWriter &out);
 
+// Writes one TSV row straight from the items of a showing after a
+// successful recalculation: the converter's columns, `input` first, then
+// `emptyColumns` empty ones. The same bytes as ReadConverterValues and
+// WriteRow give, without the cells between. Returns false, having written
+// nothing, for an input too long for a block.
+bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::string_view input,
+                          std::size_t emptyColumns, BlockWriter &out);
+
 // One instant in text: the copy export's lines, LF line ends, a blank line
 // before every instant but the first.
 void WriteTextBlock(std::string_view copied, bool first, BlockWriter &out);
