@@ -151,8 +151,10 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     // asked only after a failure, and a good instant is decoded once.
     if (!(jd >= FirstSupportedJD)) return MessageOutOfRange;
     const char *message = nullptr;
+    DecodedInstant utc{};
     try {
-        out.utc = JDToDate(jd);
+        utc = JDToDecodedInstant(jd);
+        out.utc = utc.record;
     } catch (const ConversionError &) {
         if (!IsSupportedJD(jd)) return MessageOutOfRange;
         message = MessageDateConversion;
@@ -163,14 +165,15 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     const double localJD = jd + utcOffsetDays;
     try {
         if (!(localJD >= FirstSupportedJD)) throw ConversionError();
-        out.local = localJD == jd && message == nullptr ? out.utc : JDToDate(localJD);
+        out.local = localJD == jd && message == nullptr ? out.utc : JDToDecodedInstant(localJD).record;
     } catch (const ConversionError &) {
         message = MessageLocalConversion;
     }
     if (message != nullptr) return message;
 
+    // The Julian-calendar date of the UTC day, from the day decoding found.
     try {
-        out.julian = ToJulianCalendar(out.utc);
+        out.julian = JulianCalendarOfDecoded(utc);
     } catch (const ConversionError &) {
         return MessageJulianConversion;
     }
@@ -335,12 +338,15 @@ void RecalculateItems(const ConverterContext &context, int index) {
 
 // Counted from the top of the rotation: 360 * (1 - fraction) for a rotation
 // number of 0 or more, and -360 * fraction below 0, where the fraction
-// carries the minus sign; 360 is the same meridian as 0.
+// carries the minus sign; 360 is the same meridian as 0. Both products lie
+// from 0 to 360, where the small-number rounding serves; a rotation that is
+// not finite has a NaN fraction and gives 0.
 int CentralMeridianLongitude(double rotation) {
-    double fraction = Frac(rotation);
-    std::int64_t degrees = rotation >= 0 ? Round((1.0 - fraction) * 360.0) : Round(-fraction * 360.0);
-    if (degrees == 360) degrees = 0;
-    return static_cast<int>(degrees);
+    const double fraction = Frac(rotation);                                               // (-1, 1) or NaN
+    const double degrees = rotation >= 0 ? (1.0 - fraction) * 360.0 : -fraction * 360.0;  // [0, 360] or NaN
+    if (!(degrees >= 0.0)) return 0;
+    const std::uint32_t rounded = RoundSmall(degrees);  // [0, 360]
+    return rounded == 360 ? 0 : static_cast<int>(rounded);
 }
 
 void Recalculate(const ConverterContext &context, int index) {

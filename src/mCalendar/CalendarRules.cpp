@@ -5,18 +5,14 @@
 #include <cstdint>
 
 #include "mCalendar/RealOps.h"
+#include "mCalendar/RecordParts.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
 
-// 1 January 00:00:00.000 of a year -32768..32767.
-SYSTEMTIME NewYear(std::int32_t year) {
-    SYSTEMTIME record{};
-    record.wYear = static_cast<WORD>(static_cast<std::int16_t>(year));
-    record.wMonth = 1;
-    record.wDay = 1;
-    return record;
-}
+// The Julian Day of 1 January 00:00:00.000 of a year -32768..32767, as
+// DateToJD gives it, counted straight from the day.
+double NewYearJD(std::int32_t year) { return JDOfMidnight(DaysFromCivil({year, 1, 1})); }
 
 // The length of year y in days, 365 or 366, by the Gregorian leap rule.
 // That is the distance from 1 January of y to 1 January of y + 1, also for
@@ -50,7 +46,7 @@ double YearToJD(double year) {
     const double fraction = Frac(year);                              // (-1, 1)
 
     // 1 January of the year and the year's length.
-    const double start = DateToJD(NewYear(calendarYear));
+    const double start = NewYearJD(calendarYear);
     const double length = YearLength(calendarYear);
 
     // Julian Day, the product rounded, then the sum.
@@ -64,8 +60,10 @@ double JDToYear(double jd) {
 }
 
 double JDToYearOfDecoded(double jd, std::int32_t calendarYear) {
-    // 1 January of the year and the year's length.
-    const double start = DateToJD(NewYear(calendarYear));
+    // 1 January of the year and the year's length; outside the span the
+    // year has no 1 January.
+    if (calendarYear < -32768 || calendarYear > 32767) throw ConversionError();
+    const double start = NewYearJD(calendarYear);
     const double length = YearLength(calendarYear);
 
     // Fractional year, the quotient rounded, then the sum.

@@ -53,7 +53,7 @@ constexpr CivilDate DateOfMarchYearDay(std::uint32_t liftedMarchYear, std::uint3
 
 // Each pair of twins keeps its ranges in one column, to be read line for line.
 // clang-format off
-inline std::int32_t DaysFromCivil(CivilDate date) {
+constexpr std::int32_t DaysFromCivil(CivilDate date) {
     using namespace CivilDayParts;
     const std::uint32_t marchYear = LiftedMarchYear(date);                                        // [30, 65568]
     const std::uint32_t era = marchYear / 400;                                                    // [0, 163]
@@ -63,7 +63,7 @@ inline std::int32_t DaysFromCivil(CivilDate date) {
     return static_cast<std::int32_t>(era * 146097 + dayOfEra) - GregorianMarchDays;
 }
 
-inline std::int32_t DaysFromJulianCivil(CivilDate date) {
+constexpr std::int32_t DaysFromJulianCivil(CivilDate date) {
     using namespace CivilDayParts;
     const std::uint32_t marchYear = LiftedMarchYear(date);                                        // [30, 65568]
     const std::uint32_t era = marchYear / 4;                                                      // [0, 16392]
@@ -82,7 +82,7 @@ inline std::int32_t DaysFromJulianCivil(CivilDate date) {
 // Julian calendar. Each takes the days of its calendar's years -32769 to
 // 32768: serial days -12662590 to 11274672 (Gregorian), -12662838 to
 // 11274916 (Julian).
-inline CivilDate CivilFromDays(std::int32_t serialDay) {
+constexpr CivilDate CivilFromDays(std::int32_t serialDay) {
     using namespace CivilDayParts;
     const auto fromMarch = static_cast<std::uint32_t>(serialDay + GregorianMarchDays);  // [11263, 23948525]
     const std::uint32_t quarterDays = 4 * fromMarch + 3;                                  // [45055, 95794103]
@@ -93,7 +93,7 @@ inline CivilDate CivilFromDays(std::int32_t serialDay) {
     return DateOfMarchYearDay(century * 100 + yearOfCentury, dayOfYear);
 }
 
-inline CivilDate JulianCivilFromDays(std::int32_t serialDay) {
+constexpr CivilDate JulianCivilFromDays(std::int32_t serialDay) {
     using namespace CivilDayParts;
     const auto fromMarch = static_cast<std::uint32_t>(serialDay + JulianMarchDays);  // [11263, 23949017]
     const std::uint32_t quarterDays = 4 * fromMarch + 3;                               // [45055, 95796071]
@@ -106,6 +106,12 @@ inline CivilDate JulianCivilFromDays(std::int32_t serialDay) {
 
 // clang-format on
 
-// Serial day 0 was a Saturday. The remainder of a negative day is negative,
-// [-6, 6]; adding 13 before the second remainder makes it a floor remainder.
-inline int WeekdayOfDays(std::int32_t serialDay) { return (serialDay % 7 + 13) % 7; }
+// Serial day 0 was a Saturday. The day is lifted by 2^31 into an unsigned
+// count, so that one remainder serves every day with no sign case. 2^31 is
+// 2 past a multiple of 7: the lifted day 0 leaves 2, and its Saturday, 6, is
+// 4 on from that.
+constexpr int WeekdayOfDays(std::int32_t serialDay) {
+    const std::uint32_t lifted = static_cast<std::uint32_t>(serialDay) ^ 0x80000000u;  // serialDay + 2^31
+    const std::uint32_t weekday = lifted % 7 + 4;                                      // [4, 10]
+    return static_cast<int>(weekday >= 7 ? weekday - 7 : weekday);                     // [0, 6]
+}

@@ -39,11 +39,22 @@ double JDOfDay(std::int32_t serialDay, std::int32_t year, double timeOfDay) {
     return movedSerial + offset;
 }
 
-// JDToDate without the failure.
-bool DecodeJD(double jd, SYSTEMTIME &record) {
+// JDToDecodedInstant without the failure.
+bool DecodeJD(double jd, DecodedInstant &decoded) {
     // Far outside the span, NaN and infinities end here, before any count.
     if (!(jd >= FirstSupportedJD - 1.0 && jd < EndSupportedJD + 1.0)) return false;
-    return DecodeSerial(jd - SerialZeroJD, record);  // serial [-12662226, 11274308)
+    return DecodeSerial(jd - SerialZeroJD, decoded.record, decoded.serialDay);  // serial [-12662226, 11274308)
+}
+
+// The Julian-calendar record of a Gregorian record whose date is the serial
+// day given: its own time of day and weekday, the date counted from the day.
+SYSTEMTIME JulianRecordOfDay(const SYSTEMTIME &record, std::int32_t serialDay) {
+    const CivilDate date = JulianCivilFromDays(serialDay);  // years [-32768, 32767]
+    SYSTEMTIME julian = record;
+    julian.wYear = static_cast<WORD>(date.year);
+    julian.wMonth = static_cast<WORD>(date.month);
+    julian.wDay = static_cast<WORD>(date.day);
+    return julian;
 }
 
 }  // namespace
@@ -55,14 +66,20 @@ double DateToJD(const SYSTEMTIME &record) {
 }
 
 SYSTEMTIME JDToDate(double jd) {
-    SYSTEMTIME record{};
-    if (!DecodeJD(jd, record)) throw ConversionError();
-    return record;
+    DecodedInstant decoded{};
+    if (!DecodeJD(jd, decoded)) throw ConversionError();
+    return decoded.record;
+}
+
+DecodedInstant JDToDecodedInstant(double jd) {
+    DecodedInstant decoded{};
+    if (!DecodeJD(jd, decoded)) throw ConversionError();
+    return decoded;
 }
 
 bool IsSupportedJD(double jd) {
-    SYSTEMTIME record{};
-    return DecodeJD(jd, record);
+    DecodedInstant decoded{};
+    return DecodeJD(jd, decoded);
 }
 
 double JulianDateToJD(const SYSTEMTIME &julianRecord) {
@@ -93,12 +110,19 @@ double JulianDateToJD(const SYSTEMTIME &julianRecord) {
 }
 
 SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record) {
-    const CivilDate date = JulianCivilFromDays(CheckedGregorianDays(record));  // years [-32768, 32767]
-    SYSTEMTIME julian = record;
-    julian.wYear = static_cast<WORD>(date.year);
-    julian.wMonth = static_cast<WORD>(date.month);
-    julian.wDay = static_cast<WORD>(date.day);
-    return julian;
+    return JulianRecordOfDay(record, CheckedGregorianDays(record));  // day [-12662225, 11274306]
+}
+
+SYSTEMTIME JulianCalendarOfDecoded(const DecodedInstant &decoded) {
+    // A decoded day is always within the span; anything else is refused,
+    // not counted into a year the record cannot hold.
+    constexpr std::int32_t firstDay = DaysFromCivil({-32768, 1, 1});  // -12662225
+    constexpr std::int32_t lastDay = DaysFromCivil({32767, 12, 31});  // 11274306
+    static_assert(firstDay == -12662225 && lastDay == 11274306, "the span of the decoded days");
+    const std::uint32_t fromFirst =
+        static_cast<std::uint32_t>(decoded.serialDay) - static_cast<std::uint32_t>(firstDay);
+    if (fromFirst > static_cast<std::uint32_t>(lastDay - firstDay)) throw ConversionError();
+    return JulianRecordOfDay(decoded.record, decoded.serialDay);
 }
 
 int RecordWeekday(const SYSTEMTIME &record) {

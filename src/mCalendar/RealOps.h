@@ -40,11 +40,25 @@ inline double Frac(double x) {
 // Trunc(x), less 1 when Frac(x) < 0.
 inline std::int32_t Floor(double x) {
     using namespace RealLimits;
-    if (x != x) return 0;  // NaN
-    if (x >= TwoTo31) return Int32Max;
-    if (x < -TwoTo31) return Int32Min;  // floor(x) would be below -2^31
-    const auto whole = static_cast<std::int32_t>(x);
-    return static_cast<double>(whole) > x ? whole - 1 : whole;
+    // Within the range, one pair of comparisons, which NaN fails too.
+    if (x >= -TwoTo31 && x < TwoTo31) {
+        const auto whole = static_cast<std::int32_t>(x);
+        return static_cast<double>(whole) > x ? whole - 1 : whole;
+    }
+    if (x != x) return 0;                // NaN
+    return x > 0 ? Int32Max : Int32Min;  // floor(x) would be beyond the 32-bit range
+}
+
+// Returns a non-negative x below 2^31, not NaN (the caller has checked),
+// rounded to the nearest integer, ties to even: RoundSmall(2.5) is 2. The
+// fraction is compared with the half rather than rounded away by adding
+// 2^52, which would follow the FPU's rounding mode: a host that set it
+// toward zero would then see times a minute early.
+inline std::uint32_t RoundSmall(double x) {
+    const auto lower = static_cast<std::uint32_t>(x);    // floor, as x >= 0
+    const double rest = x - static_cast<double>(lower);  // [0, 1), exact
+    const bool up = rest > 0.5 || (rest == 0.5 && (lower & 1) != 0);
+    return lower + (up ? 1 : 0);
 }
 
 // Returns the nearest integer to an x that is not NaN and lies strictly

@@ -10,20 +10,14 @@
 constexpr std::int32_t DaysPer400Years = 146097;  // a whole number of weeks: 7 × 20871
 constexpr double SerialZeroJD = 2415018.5;        // Julian Day of serial 0, 1899-12-30 00:00
 
+// Returns the Julian Day of the midnight that begins a serial day of the
+// years -32768 to 32767: what DateToJD gives for 00:00:00.000 of that day,
+// whose two sums are exact there (whole days and halves, far below 2^52)
+// and so equal this one.
+constexpr double JDOfMidnight(std::int32_t serialDay) { return static_cast<double>(serialDay) + SerialZeroJD; }
+
 constexpr std::uint32_t MillisecondsPerDay = 86400000;
 constexpr double MillisecondsPerDayReal = 86400000.0;
-
-// Returns a non-negative x below 2^31, not NaN (the caller has checked),
-// rounded to the nearest integer, ties to even. The fraction is compared
-// with the half rather than rounded away by adding 2^52, which would follow
-// the FPU's rounding mode: a host that set it toward zero would then see
-// times a minute early.
-inline std::uint32_t RoundSmall(double x) {
-    const auto lower = static_cast<std::uint32_t>(x);    // floor, as x >= 0
-    const double rest = x - static_cast<double>(lower);  // [0, 1), exact
-    const bool up = rest > 0.5 || (rest == 0.5 && (lower & 1) != 0);
-    return lower + (up ? 1 : 0);
-}
 
 // Returns the milliseconds by which a serial passes its whole days, rounded:
 // M = round(serial × 86 400 000) ties to even, less the whole days' W =
@@ -80,9 +74,10 @@ inline double CheckedTimeOfDay(const SYSTEMTIME &record) {
 
 // The decoder behind JDToDate and SerialToRecord, for a serial from
 // -12662226 up to 11274308, not NaN: writes the record to the millisecond,
-// weekday filled in, and returns true exactly where the rounded instant lies
-// in the years -32768 to 32767; returns false otherwise, record untouched.
-inline bool DecodeSerial(double serial, SYSTEMTIME &record) {
+// weekday filled in, and the serial day of its date, and returns true
+// exactly where the rounded instant lies in the years -32768 to 32767;
+// returns false otherwise, record and day untouched.
+inline bool DecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &recordDay) {
     // Cycles of 146097 days by which the serial is moved: the least k >= 0
     // with serial + 146097 k > 0 (a serial of exactly 0 is moved too). The
     // sum rounds, but rounding keeps the sign of an exact sum that is not 0,
@@ -90,18 +85,20 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record) {
     const std::int32_t cycles = serial > 0.0 ? 0 : static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [0, 87]
 
     // The moved serial, one rounding: the same value as adding cycle by
-    // cycle, since every partial sum but the last is exact. It lies from its
-    // whole days movedDay to movedDay + 1.
-    const std::int32_t serialDay = Floor(serial);                                 // [-12662226, 11274307]
+    // cycle, since every partial sum but the last is exact. It is above 0,
+    // so its whole days are its truncation, and it lies from movedDay to
+    // movedDay + 1.
     const double moved = serial + static_cast<double>(DaysPer400Years) * cycles;  // (0, 11274308)
-    const std::int32_t movedDay = serialDay + DaysPer400Years * cycles;           // [0, 11274307]
+    const auto movedDay = static_cast<std::int32_t>(moved);                       // [0, 11274307]
 
     // Time of day to the millisecond, rounded on the moved serial; at a full
-    // day, the next midnight. The moved serial's date, the year moved back,
-    // is that of the serial itself (cycles and years cancel), so the date is
-    // counted from the serial's own day.
+    // day, the next midnight. The rounded instant is one whole count of
+    // milliseconds, so its day and time do not depend on which whole day
+    // below the moved serial it is counted from. The moved serial's date,
+    // the year moved back, is that of the serial itself (cycles and years
+    // cancel), so the date is counted from the day moved back.
     std::uint32_t millisecond = RoundedPast(moved * MillisecondsPerDayReal, movedDay);  // [0, 86400000]
-    std::int32_t day = serialDay;
+    std::int32_t day = movedDay - DaysPer400Years * cycles;                             // [-12662226, 11274307]
     if (millisecond >= MillisecondsPerDay) {
         millisecond -= MillisecondsPerDay;
         ++day;
@@ -112,10 +109,10 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record) {
     const CivilDate date = CivilFromDays(day);  // years [-32769, 32768]
     if (date.year < -32768 || date.year > 32767) return false;
 
-    // The time of day from its hour, minute and second counts.
-    const std::uint32_t hour = millisecond / 3600000;       // [0, 23]
-    const std::uint32_t minuteOfDay = millisecond / 60000;  // [0, 1439]
-    const std::uint32_t secondOfDay = millisecond / 1000;   // [0, 86399]
+    // The time of day from its second, minute and hour counts.
+    const std::uint32_t secondOfDay = millisecond / 1000;  // [0, 86399]
+    const std::uint32_t minuteOfDay = secondOfDay / 60;    // [0, 1439]
+    const std::uint32_t hour = minuteOfDay / 60;           // [0, 23]
     record.wYear = static_cast<WORD>(date.year);
     record.wMonth = static_cast<WORD>(date.month);
     record.wDayOfWeek = static_cast<WORD>(WeekdayOfDays(day));
@@ -124,5 +121,6 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record) {
     record.wMinute = static_cast<WORD>(minuteOfDay - 60 * hour);
     record.wSecond = static_cast<WORD>(secondOfDay - 60 * minuteOfDay);
     record.wMilliseconds = static_cast<WORD>(millisecond - 1000 * secondOfDay);
+    recordDay = day;
     return true;
 }

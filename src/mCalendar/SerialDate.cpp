@@ -60,8 +60,9 @@ void SplitSerial(double serial, std::int32_t &dayNumber, std::int32_t &milliseco
 
 SYSTEMTIME SerialToRecord(double serial) {
     SYSTEMTIME record{};
+    std::int32_t serialDay = 0;
     if (!(serial >= 0.0 && serial < EndDecodedSerial)) throw ConversionError();  // NaN fails here too
-    if (!DecodeSerial(serial, record)) throw ConversionError();
+    if (!DecodeSerial(serial, record, serialDay)) throw ConversionError();
     return record;
 }
 

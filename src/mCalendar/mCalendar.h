@@ -45,25 +45,25 @@ struct CivilDate {
 //   month's end counts on into the next month; the caller validates).
 // Gives: -12662590 to 11274672. DaysFromCivil({2000, 1, 1}) is 36526.
 // Fails: never; outside the range the result is meaningless.
-inline std::int32_t DaysFromCivil(CivilDate date);
+constexpr std::int32_t DaysFromCivil(CivilDate date);
 
 // Returns the proleptic Gregorian date of a serial day.
 // Takes: -12662590 to 11274672 (years -32769 to 32768).
 // Gives: a valid date. CivilFromDays(36526) is {2000, 1, 1}.
 // Fails: never; outside the range the result is meaningless.
-inline CivilDate CivilFromDays(std::int32_t serialDay);
+constexpr CivilDate CivilFromDays(std::int32_t serialDay);
 
 // The Julian-calendar twins of the two above, for the Julian years -32769 to
 // 32768 (serial days -12662838 to 11274916).
 // DaysFromJulianCivil({2000, 1, 1}) is 36539 (Gregorian 2000-01-14), and
 // JulianCivilFromDays(36539) is {2000, 1, 1}.
-inline std::int32_t DaysFromJulianCivil(CivilDate date);
-inline CivilDate JulianCivilFromDays(std::int32_t serialDay);
+constexpr std::int32_t DaysFromJulianCivil(CivilDate date);
+constexpr CivilDate JulianCivilFromDays(std::int32_t serialDay);
 
 // Returns the weekday of a serial day, 0 = Sunday to 6 = Saturday, for every
 // 32-bit day: WeekdayOfDays(0), 1899-12-30, is 6; WeekdayOfDays(-1) is 5.
 // The one weekday rule of the converter. Never fails.
-inline int WeekdayOfDays(std::int32_t serialDay);
+constexpr int WeekdayOfDays(std::int32_t serialDay);
 
 // ---- Date record and serial date --------------------------------------------
 //
@@ -133,6 +133,18 @@ double DateToJD(const SYSTEMTIME &record);
 // Fails: ConversionError where IsSupportedJD is false.
 SYSTEMTIME JDToDate(double jd);
 
+// A record decoded from a Julian Day with the serial day of its date, for
+// the conversions that follow from the same instant.
+struct DecodedInstant {
+    SYSTEMTIME record;       // as JDToDate gives it, weekday filled in
+    std::int32_t serialDay;  // the record's date: -12662225 to 11274306
+};
+
+// Returns JDToDate(jd) and the serial day of its date:
+// JDToDecodedInstant(2451545.0) is {2000-01-01 12:00:00.000 Saturday, 36526}.
+// Takes and fails as JDToDate does.
+DecodedInstant JDToDecodedInstant(double jd);
+
 // Returns true when jd is finite and its instant, rounded to the whole
 // millisecond as JDToDate rounds it, lies in the years -32768 to 32767:
 // exactly where JDToDate succeeds. IsSupportedJD(13689325.4999999999) is
@@ -160,6 +172,15 @@ double JulianDateToJD(const SYSTEMTIME &julianRecord);
 // Gives: ToJulianCalendar(2000-01-01 12:00) is Julian 1999-12-19 12:00.
 // Fails: ConversionError for an invalid date.
 SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record);
+
+// Returns ToJulianCalendar(decoded.record) for a decoded instant, its date
+// counted from its serial day alone, without validating the record again.
+// Takes: a DecodedInstant as JDToDecodedInstant gives it.
+// Gives: JulianCalendarOfDecoded(JDToDecodedInstant(2451545.0)) is Julian
+//   1999-12-19 12:00, Saturday.
+// Fails: ConversionError for a serial day outside the years -32768 to 32767,
+//   which no decoding gives.
+SYSTEMTIME JulianCalendarOfDecoded(const DecodedInstant &decoded);
 
 // Returns the Gregorian weekday of a record, 0 = Sunday to 6 = Saturday:
 // RecordWeekday(2000-01-01) is 6.
@@ -203,7 +224,8 @@ double JDToYear(double jd);
 // Returns JDToYear(jd) for a caller that has decoded jd already: calendarYear
 // must be the year of JDToDate(jd) (-32768 to 32767).
 // JDToYearOfDecoded(2451545.0, 2000) is 2000.0013661202186.
-// Fails: ConversionError where 1 January of calendarYear has no Julian Day.
+// Fails: ConversionError for a calendarYear outside -32768 to 32767, whose
+//   1 January has no Julian Day here.
 double JDToYearOfDecoded(double jd, std::int32_t calendarYear);
 
 // ---- Carrington rotation ---------------------------------------------------------

@@ -12,19 +12,19 @@ CalendarFailures FailingCalendar;
 
 extern "C" {
 
-SYSTEMTIME __real__Z8JDToDated(double jd);
-SYSTEMTIME __real__Z16ToJulianCalendarRK10SYSTEMTIME(const SYSTEMTIME &record);
+DecodedInstant __real__Z18JDToDecodedInstantd(double jd);
+SYSTEMTIME __real__Z23JulianCalendarOfDecodedRK14DecodedInstant(const DecodedInstant &decoded);
 double __real__Z8YearToJDd(double year);
 double __real__Z17JDToYearOfDecodeddi(double jd, std::int32_t calendarYear);
 
-SYSTEMTIME __wrap__Z8JDToDated(double jd) {
+DecodedInstant __wrap__Z18JDToDecodedInstantd(double jd) {
     if (jd == FailingCalendar.jdToDateAt) throw ConversionError();
-    return __real__Z8JDToDated(jd);
+    return __real__Z18JDToDecodedInstantd(jd);
 }
 
-SYSTEMTIME __wrap__Z16ToJulianCalendarRK10SYSTEMTIME(const SYSTEMTIME &record) {
+SYSTEMTIME __wrap__Z23JulianCalendarOfDecodedRK14DecodedInstant(const DecodedInstant &decoded) {
     if (FailingCalendar.toJulianCalendar) throw ConversionError();
-    return __real__Z16ToJulianCalendarRK10SYSTEMTIME(record);
+    return __real__Z23JulianCalendarOfDecodedRK14DecodedInstant(decoded);
 }
 
 double __wrap__Z8YearToJDd(double year) {

@@ -8,8 +8,8 @@
 #include <cmath>
 
 struct CalendarFailures {
-    double jdToDateAt = NAN;  // JDToDate fails for exactly this argument
-    bool toJulianCalendar = false;
+    double jdToDateAt = NAN;        // the decoding of a Julian Day fails for exactly this argument
+    bool toJulianCalendar = false;  // the Julian-calendar date of a decoded instant
     bool yearToJD = false;
     bool jdToYear = false;  // the fractional year of a decoded instant
 };
