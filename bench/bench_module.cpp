@@ -93,13 +93,14 @@ void BM_RecalculatePartCalendar(benchmark::State &state) {
     double jd = 2451545.0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(jd);
-        const SYSTEMTIME utc = JDToDate(jd);
-        const SYSTEMTIME local = JDToDate(jd + OffsetDays);
-        const SYSTEMTIME julian = ToJulianCalendar(utc);
+        const DecodedInstant utc = JDToDecodedInstant(jd);
+        const SYSTEMTIME local = JDToDecodedInstant(jd + OffsetDays).record;
+        const SYSTEMTIME julian = JulianCalendarOfDecoded(utc);
         const double rotation = JDToCarRot(jd);
+        const std::int32_t year = static_cast<std::int16_t>(utc.record.wYear);
         benchmark::DoNotOptimize(CentralMeridianLongitude(rotation));
-        benchmark::DoNotOptimize(JDToYear(jd));
-        benchmark::DoNotOptimize(LookupSunspot(static_cast<std::int16_t>(utc.wYear)));
+        benchmark::DoNotOptimize(JDToYearOfDecoded(jd, year));
+        benchmark::DoNotOptimize(LookupSunspot(year));
         benchmark::DoNotOptimize(local.wDay + julian.wDay);
     }
 }
