@@ -304,10 +304,13 @@ comma)
 
 progress)
   # Standard error on a terminal (script's pseudo-terminal), the input a
-  # file: a progress line, cleared at the end. Not on a file's stderr.
+  # pipe that pauses for a second, so that the line is due however fast the
+  # lines convert: a progress line, cleared at the end. Not on a file's
+  # stderr.
   command -v script >/dev/null || { echo "SKIP: no script(1)"; exit 77; }
-  seq 2000000 3500000 >"$work/in"
-  script -qec "'$zentrovel' convert --input '$work/in' >/dev/null" "$work/typescript" >/dev/null </dev/null
+  seq 2000000 2200000 >"$work/in"
+  script -qec "{ head -n 100000 '$work/in'; sleep 1; tail -n +100001 '$work/in'; } | '$zentrovel' convert >/dev/null" \
+    "$work/typescript" >/dev/null </dev/null
   grep -qa 'zentrovel convert: [0-9]* lines, [0-9]* lines/s' "$work/typescript" || fail "no progress line"
   "$python" - "$work/typescript" <<'PY' || fail "not cleared at the end"
 import re, sys
