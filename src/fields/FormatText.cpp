@@ -178,31 +178,85 @@ struct FixedForm {
     bool negative;
     std::uint64_t shown;  // the value times 10^precision, [1, 10^17]
     int integerDigits;    // [1, 18]
-    int precision;        // [0, 17]
+    int precision;        // [0, 16]
     std::size_t length;   // of the whole text, sign and separator included
 };
 
+// Returns the number of decimal digits of value >= 1: 1 for 9, 2 for 10.
+int DecimalDigits(std::uint64_t value) {
+    // 1233 / 4096 is just above log10(2): the guess is the count below or
+    // the count itself, and one comparison tells which.
+    const int guess = (std::bit_width(value) * 1233) >> 12;  // [0, 19]
+    return guess + (guess <= SignificantDigits && value >= PowersOfTen[guess] ? 1 : 0);
+}
+
+// Returns whether the part of the value below the last shown decimal,
+// remainder / 2^shift of that decimal (shift [1, 52]), rounds it up when
+// first rounded to dropped more decimals (ties to even) and then cut at the
+// shown one (half away from zero). dropped is [1, 17].
+//
+// The first rounding makes the part a whole number of 10^-dropped; the cut
+// then rounds up exactly when that number reaches 5 * 10^(dropped - 1), so
+// when the part lies above 1/2 - 10^-dropped / 2. With half = 2^(shift - 1)
+// and gap = half - remainder that is gap * 10^dropped < half; the two are
+// never equal, as a multiple of 5 is no power of two.
+bool RoundsUp(std::uint64_t remainder, int shift, int dropped) {
+    const std::uint64_t half = 1ULL << (shift - 1);
+    if (remainder >= half) return true;
+    const std::uint64_t gap = half - remainder;  // [1, half]
+    if (gap > half / 8) return false;            // gap * 10 > half already
+    std::uint64_t high = 0, low = 0;             // gap * 10^dropped < 2^106
+    MultiplyWide(gap, PowersOfTen[dropped], high, low);
+    return high == 0 && low < half;
+}
+
+// A precision known only at run time, for the templates below; the dialog's
+// precisions are constants there, so that its divisions are multiplications.
+constexpr int AnyPrecision = -1;
+
 // Returns true and fills form when conversion f of value takes the integer
 // path: 1 <= |value| < 10^18 and the precision cuts into the 18 digits.
-// The digits are then divided by the power of ten that they lose, half away
-// from zero. Returns false for every other value.
+// The exact value times 10^precision is split into its whole part and the
+// part below, which decides the last decimal (RoundsUp). Returns false for
+// every other value. Constant is the precision, or AnyPrecision.
+template <int Constant>
 bool FixedFromOneUp(double value, int precision, FixedForm &form) {
+    if constexpr (Constant != AnyPrecision) precision = Constant;
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1.0 && magnitude < 1e18)) return false;  // NaN too
-    const ScaledForm scaled = ScaleFromOneUp(magnitude);
-    const int kept = scaled.exponent + precision;  // [1, 36]
-    if (kept >= SignificantDigits) return false;
-    const int dropped = SignificantDigits - kept;  // [1, 17]
-    // [10^(kept - 1), 10^kept]: a carry through nines gives 10^kept, one
-    // integer digit more.
-    std::uint64_t shown = scaled.digits / PowersOfTen[dropped];
-    if (scaled.digits % PowersOfTen[dropped] >= 5 * PowersOfTen[dropped - 1]) ++shown;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;   // [-52, 7]
+    const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
+    const std::uint64_t scale = PowersOfTen[precision];
+
+    std::uint64_t shown = 0;  // [1, 10^17]
+    int integerDigits = 0;    // [1, 18]
+    if (binaryExponent >= 0) {
+        // A whole number: its digits, then zeros.
+        const std::uint64_t integer = mantissa << binaryExponent;  // [2^52, 10^18)
+        integerDigits = DecimalDigits(integer);
+        if (SignificantDigits - integerDigits - precision < 1) return false;
+        shown = integer * scale;
+    } else {
+        // magnitude = mantissa / 2^shift; times 10^precision < 2^107.
+        const int shift = -binaryExponent;  // [1, 52]
+        integerDigits = DecimalDigits(mantissa >> shift);
+        const int dropped = SignificantDigits - integerDigits - precision;
+        if (dropped < 1) return false;
+        std::uint64_t high = 0, low = 0;
+        MultiplyWide(mantissa, scale, high, low);
+        const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);  // [1, 10^17)
+        const std::uint64_t remainder = low & ((1ULL << shift) - 1);          // [0, 2^shift)
+        shown = whole + (RoundsUp(remainder, shift, dropped) ? 1 : 0);
+        // A carry through nines gives one integer digit more.
+        if (shown == PowersOfTen[integerDigits + precision]) ++integerDigits;
+    }
 
     form.negative = std::signbit(value);
     form.shown = shown;
-    form.integerDigits = shown == PowersOfTen[kept] ? scaled.exponent + 1 : scaled.exponent;
+    form.integerDigits = integerDigits;
     form.precision = precision;
-    form.length = (form.negative ? 1u : 0u) + static_cast<std::size_t>(form.integerDigits) +
+    form.length = (form.negative ? 1u : 0u) + static_cast<std::size_t>(integerDigits) +
                   (precision > 0 ? 1u + static_cast<std::size_t>(precision) : 0u);
     return true;
 }
@@ -229,15 +283,47 @@ char *WriteDigitsBefore(std::uint64_t value, int count, char *end) {
 
 // Writes the form.length characters of form's text at out, from the last
 // decimal back: the decimals, the separator, the integer digits, the sign.
+// Constant is form.precision, or AnyPrecision.
+template <int Constant>
 void WriteFixed(const FixedForm &form, char *out) {
-    const std::uint64_t scale = PowersOfTen[form.precision];
+    const int precision = Constant != AnyPrecision ? Constant : form.precision;
+    const std::uint64_t scale = PowersOfTen[precision];
     char *cursor = out + form.length;
-    if (form.precision > 0) {
-        cursor = WriteDigitsBefore(form.shown % scale, form.precision, cursor);
+    if (precision > 0) {
+        const std::uint64_t decimals = form.shown % scale;  // [0, 10^precision)
+        if constexpr (Constant != AnyPrecision) {
+            cursor = WriteDigitsBefore<std::uint32_t>(static_cast<std::uint32_t>(decimals), Constant, cursor);
+        } else {
+            cursor = WriteDigitsBefore(decimals, precision, cursor);
+        }
         *--cursor = DecimalSeparator;
     }
     cursor = WriteDigitsBefore(form.shown / scale, form.integerDigits, cursor);
     if (form.negative) *--cursor = '-';
+}
+
+// Appends conversion f of value in width columns when the integer path
+// takes it and the text fits out. Returns false, having written nothing,
+// otherwise. Constant is precision, or AnyPrecision.
+template <int Constant>
+bool AppendFixed(TextBuffer &out, double value, int width, int precision) {
+    FixedForm fixed{};
+    if (!FixedFromOneUp<Constant>(value, precision, fixed)) return false;
+    const std::size_t padding = width > 0 && fixed.length < static_cast<std::size_t>(width)
+                                    ? static_cast<std::size_t>(width) - fixed.length
+                                    : 0;
+    const std::size_t total = padding + fixed.length;
+    if (out.length + total >= out.capacity) return false;
+    char *const at = out.data + out.length;
+    // A few blanks as one store: the text then overwrites all but the
+    // padding, and nothing past its end is touched.
+    constexpr char Blanks[] = "        ";
+    if (padding <= 8 && total >= 8) std::memcpy(at, Blanks, 8);
+    else std::memset(at, ' ', padding);
+    WriteFixed<Constant>(fixed, at + padding);
+    out.length += total;
+    out.data[out.length] = '\0';
+    return true;
 }
 
 // The scientific text "d.ddddddddddddddddde-XX": a digit, the point, 17
@@ -318,8 +404,8 @@ std::size_t WriteReal(double value, int precision, char *out) {
 
     // The dialog's values: in integers only.
     FixedForm fixed{};
-    if (FixedFromOneUp(value, precision, fixed)) {
-        WriteFixed(fixed, out);
+    if (FixedFromOneUp<AnyPrecision>(value, precision, fixed)) {
+        WriteFixed<AnyPrecision>(fixed, out);
         return fixed.length;
     }
 
@@ -385,6 +471,17 @@ std::size_t WriteReal(double value, int precision, char *out) {
         length += static_cast<std::size_t>(precision);
     }
     return length;
+}
+
+// Appends conversion f of any value in width columns, cut at out's
+// capacity. Kept out of FormatReal, so that the integer path there needs
+// neither the buffer nor the registers of this one.
+[[gnu::noinline]] void AppendReal(TextBuffer &out, double value, int width, int precision) {
+    char text[ConversionBufferSize];
+    const std::size_t length = WriteReal(value, precision, text);
+    if (width > 0 && length < static_cast<std::size_t>(width))
+        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - length);
+    AppendText(out, {text, length});
 }
 
 // Reads decimal digits at cursor, moving it past them. Returns their value,
@@ -507,24 +604,11 @@ void FormatReal(TextBuffer &out, double value, int width, int precision) {
     if (precision < 0) precision = DefaultRealPrecision;
     if (precision > MaxRealPrecision) precision = MaxRealPrecision;
     if (width > MaxCount) width = MaxCount;
-    // The dialog's values go straight into out when the text fits.
-    FixedForm fixed{};
-    if (FixedFromOneUp(value, precision, fixed)) {
-        const std::size_t padding = width > 0 && fixed.length < static_cast<std::size_t>(width)
-                                        ? static_cast<std::size_t>(width) - fixed.length
-                                        : 0;
-        if (out.length + padding + fixed.length < out.capacity) {
-            char *at = out.data + out.length;
-            for (std::size_t i = 0; i < padding; ++i) *at++ = ' ';
-            WriteFixed(fixed, at);
-            out.length += padding + fixed.length;
-            out.data[out.length] = '\0';
-            return;
-        }
-    }
-    char text[ConversionBufferSize];
-    const std::size_t length = WriteReal(value, precision, text);
-    if (width > 0 && length < static_cast<std::size_t>(width))
-        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - length);
-    AppendText(out, {text, length});
+    // The dialog's values go straight into out when the text fits; its
+    // precisions with constant divisors.
+    if (precision == 4   ? AppendFixed<4>(out, value, width, precision)
+        : precision == 5 ? AppendFixed<5>(out, value, width, precision)
+                         : AppendFixed<AnyPrecision>(out, value, width, precision))
+        return;
+    AppendReal(out, value, width, precision);
 }
