@@ -352,8 +352,7 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit,
         batch.input = value;
         unsigned char control = 0;
         if (fullLength >= DialogDataSize) {
-            Fail(batch, "the value is " + std::to_string(fullLength) + " bytes long; a field holds at most " +
-                            std::to_string(DialogDataSize - 1));
+            Fail(batch, TooLongMessage(fullLength));
             continue;
         }
         if (HoldsControlByte(value, control)) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -171,14 +172,14 @@ bool ParseInputKind(std::string_view name, InputKind &kind) {
 }
 
 bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input, std::string &error) {
-    // Field by field rather than from a new FieldInput: the number's text
-    // keeps its room, and no temporary is built and moved in per line.
+    // Field by field rather than from a new FieldInput: no temporary is
+    // built and copied in per line.
     input.dateItem = -1;
     input.timeItem = -1;
     std::memset(input.date, 0, sizeof input.date);
     std::memset(input.time, 0, sizeof input.time);
     input.numberItem = -1;
-    input.number.clear();
+    input.number = {};
     input.closeWith = -1;
     error.clear();
     if (text.empty()) {
@@ -197,17 +198,25 @@ bool MakeFieldInput(InputKind kind, std::string_view text, char separator, Field
     case InputKind::JD:
     case InputKind::CarRot:
     case InputKind::Year:
-        input.number.assign(text);
-        if (separator != '.') {
-            for (char &c : input.number) {
-                if (c == '.') c = separator;
-            }
+        if (text.size() > sizeof input.numberText) {
+            error = TooLongMessage(text.size());
+            return false;
+        }
+        input.number = text;
+        if (separator != '.' && text.find('.') != std::string_view::npos) {
+            for (std::size_t i = 0; i < text.size(); ++i) input.numberText[i] = text[i] == '.' ? separator : text[i];
+            input.number = std::string_view(input.numberText, text.size());
         }
         input.numberItem = kind == InputKind::JD ? ItemJD : kind == InputKind::CarRot ? ItemCarRot : ItemYear;
         input.closeWith = input.numberItem;
         return true;
     }
     return false;
+}
+
+std::string TooLongMessage(std::size_t length) {
+    return "the value is " + std::to_string(length) + " bytes long; a field holds at most " +
+           std::to_string(DialogDataSize - 1);
 }
 
 std::string QuoteInput(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "plugin/ConverterItemMap.h"
+#include "plugin/PluginApi.h"
 
 enum class InputKind { JD, UTC, Local, Julian, CarRot, Year };
 
@@ -19,15 +20,21 @@ bool ParseInputKind(std::string_view name, InputKind &kind);
 // The texts one input puts into the dialog: a date and a time (dateItem,
 // timeItem), or one number (numberItem), and the item confirmed with Enter.
 // MakeFieldInput resets it member by member: a member added here is reset
-// there too.
+// there too. `number` may point into numberText, so a FieldInput is not
+// copied.
 struct FieldInput {
     int dateItem = -1;
     int timeItem = -1;
     char date[12] = {};  // "dd.mm.yyyyy": day, month and the year's five columns
     char time[6] = {};   // "hh:mm"
     int numberItem = -1;
-    std::string number;
+    std::string_view number;              // the input itself, or numberText when its separator changed
+    char numberText[DialogDataSize - 1];  // the number with the dialog's separator
     int closeWith = -1;
+
+    FieldInput() = default;
+    FieldInput(const FieldInput &) = delete;
+    FieldInput &operator=(const FieldInput &) = delete;
 };
 
 // Turns one input (already trimmed of surrounding blanks) into the dialog's
@@ -36,11 +43,15 @@ struct FieldInput {
 // with an optional time "hh:mm" (after a blank, or after "T" in ISO), UTC
 // and Julian-calendar times with an optional trailing "Z". Numbers: written
 // with "." (or the dialog's own separator), given to the dialog with its
-// separator. Returns false with `error` set when the input cannot be put
-// into the fields, e.g. for "2000-01-01T12:00:30" (seconds do not fit the
-// minute field).
+// separator; `number` points into `text` when it needs no change, so it
+// lasts as long as `text` does. Returns false with `error` set when the
+// input cannot be put into the fields, e.g. for "2000-01-01T12:00:30"
+// (seconds do not fit the minute field) or a number longer than a field.
 bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input, std::string &error);
 
 // Returns the input quoted for a message: at most 40 characters, bytes
 // outside printable ASCII as \xNN.
 std::string QuoteInput(std::string_view text);
+
+// Returns the message for a value of `length` bytes, too long for a field.
+std::string TooLongMessage(std::size_t length);

@@ -105,6 +105,14 @@ TEST(InputFormsTest, NumbersTakeTheDialogsSeparator) {
     EXPECT_EQ(input.number, "2451545,25");
     ASSERT_TRUE(MakeFieldInput(InputKind::Year, "1e3", '.', input, error));
     EXPECT_EQ(input.number, "1e3");
+    // A field's worth of digits, and one more.
+    std::string longest(DialogDataSize - 2, '1');
+    longest += ".5";
+    EXPECT_FALSE(MakeFieldInput(InputKind::JD, longest, ',', input, error));
+    EXPECT_EQ(error, "the value is 512 bytes long; a field holds at most 511");
+    longest.erase(0, 1);
+    ASSERT_TRUE(MakeFieldInput(InputKind::JD, longest, ',', input, error));
+    EXPECT_EQ(input.number, longest.substr(0, longest.size() - 2) + ",5");
 }
 
 TEST(InputFormsTest, MessagesQuoteTheInputShortAndPrintable) {
