@@ -178,6 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                            value.back() != '\r',
                        Escaped(value));
         }
+        if (reader.plain) {
+            for (char c : reader.line)
+                FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20, "plain, with a control byte: " + Escaped(reader.line));
+        }
         CheckFieldInput(value);
         CheckWriters(value);
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlBytes.h"
 #include "ConvertOutput.h"
 #include "DialogDriver.h"
 #include "EphemerisCells.h"
@@ -161,8 +162,10 @@ struct InputSource {
 
 // The next value to convert, without surrounding blanks, tabs and CRs, with
 // blank and comment lines skipped. `fullLength` is the value's length,
-// which may be more than the bytes kept of a line. Returns false at the end.
-bool NextValue(InputSource &source, std::string_view &value, std::size_t &fullLength) {
+// which may be more than the bytes kept of a line; `plain` is set when the
+// value is known to hold no byte below 0x20. Returns false at the end.
+bool NextValue(InputSource &source, std::string_view &value, std::size_t &fullLength, bool &plain) {
+    plain = false;
     if (source.values != nullptr) {
         if (source.nextValue >= source.values->size()) return false;
         value = (*source.values)[source.nextValue++];
@@ -179,6 +182,7 @@ bool NextValue(InputSource &source, std::string_view &value, std::size_t &fullLe
         fullLength = reader.length;
         value = std::string_view(reader.line).substr(0, reader.length);
         if (fullLength == 0 || value.front() == '#') continue;
+        plain = reader.plain;
         return true;
     }
     return false;
@@ -281,13 +285,6 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
     WriteRow(batch.options.format, batch.columns, batch.cells.data(), batch.out);
 }
 
-// True when a byte of the word is below 0x20: exact about whether there is
-// one, for any bytes.
-bool AnyControlByte(std::uint64_t word) {
-    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
-    return ((word - EveryByte * 0x20) & ~word & EveryByte * 0x80) != 0;
-}
-
 // True when text of at least 8 bytes holds no byte below 0x20, read a word
 // at a time, the last word overlapping the one before to end with the text.
 bool PlainInWords(std::string_view text) {
@@ -345,8 +342,9 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit,
 
     std::string_view value;
     std::size_t fullLength = 0;
+    bool plain = false;
     std::string error;
-    while (!batch.out.Stopped() && NextValue(batch.source, value, fullLength)) {
+    while (!batch.out.Stopped() && NextValue(batch.source, value, fullLength, plain)) {
         batch.progress.Update(batch.source.lineNumber);
         batch.inputLine = batch.source.lineNumber;
         batch.input = value;
@@ -355,7 +353,7 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit,
             Fail(batch, TooLongMessage(fullLength));
             continue;
         }
-        if (HoldsControlByte(value, control)) {
+        if (!plain && HoldsControlByte(value, control)) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", control);
             Fail(batch, std::string("the value holds the control byte ") + hex + ": " + QuoteInput(value));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "ControlBytes.h"
 #include "ModuleLibrary.h"
 
 namespace {
@@ -309,17 +310,6 @@ void WriteHeader(OutputFormat format, const std::vector<OutputColumn> &columns, 
 
 namespace {
 
-// True when a byte of the word is a control byte (below 0x20): exact about
-// whether there is one, for any bytes.
-bool AnyControlByte(std::uint64_t word) {
-    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
-    return ((word - EveryByte * 0x20) & ~word & EveryByte * 0x80) != 0;
-}
-bool AnyControlByte(std::uint32_t word) {
-    constexpr std::uint32_t EveryByte = ~std::uint32_t{0} / 255;
-    return ((word - EveryByte * 0x20) & ~word & EveryByte * 0x80) != 0;
-}
-
 // A byte of a TSV value as written: a tab or line break becomes a blank.
 char TsvByte(char c) { return (Special.kind[static_cast<unsigned char>(c)] & 1) != 0 ? ' ' : c; }
 
@@ -384,13 +374,6 @@ bool WriteTsvRowInPlace(std::size_t columnCount, const Cell *cells, BlockWriter 
 
 // ---- TSV straight from the items -----------------------------------------
 
-// Marks (0x80) the bytes of a word below 0x20, exactly: no carry crosses a
-// byte.
-std::uint64_t ControlMarks(std::uint64_t word) {
-    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
-    return ~(((word & EveryByte * 0x7F) + EveryByte * 0x60) | word) & EveryByte * 0x80;
-}
-
 // Returns an item's text up to its terminator and sets `plain` when it is
 // free of bytes below 0x20, so that its padding is blanks and the TSV rule
 // leaves it as it is. Most texts are, and one read of their words shows
@@ -401,7 +384,7 @@ std::uint64_t ControlMarks(std::uint64_t word) {
     for (std::size_t at = 0; at < DialogDataSize; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, data + at, sizeof word);
-        if (std::uint64_t marks = ControlMarks(word); marks != 0) {
+        if (std::uint64_t marks = FirstControlMark(word); marks != 0) {
             std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
             plain = data[first] == '\0';
             return std::string_view(data, plain ? first : DialogShowing::DataLength(data));

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#include "ControlBytes.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t 
 }
 
 // A line that lies whole in the block, read where it is.
-void TakeInPlace(LineReader &reader, const char *bytes, std::size_t count) {
+[[gnu::always_inline]] inline void TakeInPlace(LineReader &reader, const char *bytes, std::size_t count) {
     std::size_t first = 0;
     while (first < count && IsBlank(bytes[first])) ++first;
     std::size_t last = count;
@@ -54,29 +57,18 @@ void TakeInPlace(LineReader &reader, const char *bytes, std::size_t count) {
     reader.line = std::string_view(bytes + first, std::min(reader.length, LineReader::KeptBytes));
 }
 
-}  // namespace
-
-bool ReadLine(LineReader &reader) {
-    reader.length = 0;
-    reader.line = {};
-    const char *start = reader.buffer.data() + reader.at;
-    std::size_t available = reader.buffer.size() - reader.at;
-    if (const void *newline = std::memchr(start, '\n', available); newline != nullptr) {
-        std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
-        TakeInPlace(reader, start, count);
-        reader.at += count + 1;
-        return true;
-    }
-
-    // The line goes on into the next block, or is the last one.
+// A line that does not lie whole in the block read last: it goes on into
+// the next block, or is the last one. Kept apart from ReadLine, which most
+// lines leave early.
+[[gnu::noinline]] bool ReadSpanningLine(LineReader &reader) {
     reader.kept.clear();
     std::size_t seen = 0;  // bytes of the line's text so far, from its first non-blank
     bool any = false;
     for (;;) {
         if (reader.at == reader.buffer.size() && !Refill(reader)) break;
         any = true;
-        start = reader.buffer.data() + reader.at;
-        available = reader.buffer.size() - reader.at;
+        const char *start = reader.buffer.data() + reader.at;
+        std::size_t available = reader.buffer.size() - reader.at;
         const void *newline = std::memchr(start, '\n', available);
         if (newline != nullptr) {
             std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
@@ -89,4 +81,36 @@ bool ReadLine(LineReader &reader) {
     }
     reader.line = reader.kept;
     return any;
+}
+
+}  // namespace
+
+bool ReadLine(LineReader &reader) {
+    reader.length = 0;
+    reader.line = {};
+    reader.plain = false;
+    const char *start = reader.buffer.data() + reader.at;
+    std::size_t available = reader.buffer.size() - reader.at;
+
+    // Most lines hold no byte below 0x20 but their LF: reading the block in
+    // words finds the LF and shows the line plain at once.
+    for (std::size_t at = 0; at + 8 <= available; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, start + at, sizeof word);
+        if (std::uint64_t marks = FirstControlMark(word); marks != 0) {
+            std::size_t count = at + static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
+            if (start[count] != '\n') break;
+            TakeInPlace(reader, start, count);
+            reader.plain = true;
+            reader.at += count + 1;
+            return true;
+        }
+    }
+    if (const void *newline = std::memchr(start, '\n', available); newline != nullptr) {
+        std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
+        TakeInPlace(reader, start, count);
+        reader.at += count + 1;
+        return true;
+    }
+    return ReadSpanningLine(reader);
 }

@@ -19,6 +19,7 @@ struct LineReader {
     std::string_view line;   // the current line's text, at most KeptBytes of it (may end in blanks),
                              // in buffer or in kept; valid until the next read
     std::size_t length = 0;  // the full length of the line's text: first to last byte that is no blank
+    bool plain = false;      // the line holds no byte below 0x20 (false: it may)
 
     static constexpr std::size_t BlockSize = 1 << 16;
     static constexpr std::size_t KeptBytes = 4096;
