@@ -1,7 +1,10 @@
 // The batch host's own text handling, on any bytes: the line reader, the
-// reshaping of a value into the dialog's texts for every input kind, and
-// the CSV, TSV and JSON writers, each read back here.
+// reshaping of a value into the dialog's texts for every input kind, the
+// CSV, TSV and JSON writers, each read back here, and the TSV row written
+// straight from the items, held to the cells' row.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,6 +164,41 @@ void CheckWriters(std::string_view value) {
     }
 }
 
+// The TSV row written straight from the items against the cells and the
+// row writer: the items' texts are the pieces of `bytes` between 0x1E
+// bytes, each item's Data after its terminator filled with the byte that
+// follows the 0x1E ending its piece, and the rest of `bytes` the input.
+void CheckTsvRowFromItems(std::string_view bytes) {
+    static const int ValueItems[] = {ItemDateUTC, ItemTimeUTC, ItemDowUTC, ItemDateLoc, ItemTimeLoc, ItemDowLoc,
+                                     ItemDateJul, ItemJD,      ItemCarRot, ItemCMLong,  ItemYear,    ItemWolf};
+    static FarDialogItem items[ConverterItemCount];
+    std::memset(items, 0, sizeof items);
+    for (int item : ValueItems) {
+        std::size_t end = std::min(bytes.find('\x1e'), bytes.size());
+        std::string_view text = bytes.substr(0, std::min(end, DialogDataSize));
+        char after = end < bytes.size() && end + 1 < bytes.size() ? bytes[end + 1] : '\0';
+        std::memset(items[item].Data, after, DialogDataSize);
+        std::memcpy(items[item].Data, text.data(), text.size());
+        if (text.size() < DialogDataSize) items[item].Data[text.size()] = '\0';
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    std::string_view input = bytes.substr(0, LineReader::KeptBytes);  // the rest as the input, as long as a kept line
+    const DialogShowing showing{items, 2, {}, false};
+    std::vector<OutputColumn> columns = ConverterColumns();
+    static std::vector<Cell> cells(ConverterColumnCount);
+    static ConverterValues values;
+    static BlockWriter direct, reference;  // no stream: one record never fills a block
+    for (char separator : {'.', ','}) {
+        direct.used = 0;
+        reference.used = 0;
+        ReadConverterValues(showing, separator, input, values, cells.data());
+        WriteRow(OutputFormat::Tsv, columns, cells.data(), reference);
+        FUZZ_CHECK(WriteTsvConverterRow(showing, separator, input, 0, direct), "refused a row");
+        FUZZ_CHECK(Written(direct) == Written(reference),
+                   Escaped(Written(direct)) + " against " + Escaped(Written(reference)));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -180,11 +218,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         if (reader.plain) {
             for (char c : reader.line)
-                FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20, "plain, with a control byte: " + Escaped(reader.line));
+                FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20,
+                           "plain, with a control byte: " + Escaped(reader.line));
         }
         CheckFieldInput(value);
         CheckWriters(value);
     }
+    CheckTsvRowFromItems(bytes);
     FUZZ_CHECK(!reader.failed, "read error");
     std::fclose(stream);
     return 0;

@@ -24,9 +24,9 @@ const NamedFormat OutputFormats[] = {
 };
 
 // Blanks and control characters, as the dialog pads its texts.
-bool IsPadding(char c) { return static_cast<unsigned char>(c) <= ' '; }
+[[gnu::always_inline]] inline bool IsPadding(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trimmed(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsPadding(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsPadding(text.back())) text.remove_suffix(1);
     return text;
@@ -55,7 +55,7 @@ bool FourDigits(std::uint32_t word) {
 // years below -9999, whose columns the dialog fills with "?". The day and
 // month are taken as they stand. Read as two words of 8 bytes, the first
 // from the start and the second from byte 3, both within the 11.
-char *PutIsoDate(std::string_view date, char *to) {
+[[gnu::always_inline]] inline char *PutIsoDate(std::string_view date, char *to) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a word is its lowest");
     if (date.size() != 11) return nullptr;
     std::uint64_t head;  // "dd.mm. 2": day, month, the first two year columns
@@ -89,7 +89,7 @@ char *PutNumber(std::string_view text, char separator, char *to) {
 }
 
 // "(Sat)" as "Sat".
-std::string_view WeekdayShown(std::string_view shown) {
+[[gnu::always_inline]] inline std::string_view WeekdayShown(std::string_view shown) {
     std::string_view text = Trimmed(shown);
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trimmed(text.substr(1, text.size() - 2));
     return text;
@@ -97,7 +97,7 @@ std::string_view WeekdayShown(std::string_view shown) {
 
 // The sunspot number, empty where the dialog shows " NO DATA". Like the
 // others, the text it returns lies within the shown one.
-std::string_view SunspotShown(std::string_view shown) {
+[[gnu::always_inline]] inline std::string_view SunspotShown(std::string_view shown) {
     std::string_view text = Trimmed(shown);
     return text == "NO DATA" ? text.substr(0, 0) : text;
 }
@@ -374,76 +374,91 @@ bool WriteTsvRowInPlace(std::size_t columnCount, const Cell *cells, BlockWriter 
 
 // ---- TSV straight from the items -----------------------------------------
 
-// Returns an item's text up to its terminator and sets `plain` when it is
-// free of bytes below 0x20, so that its padding is blanks and the TSV rule
-// leaves it as it is. Most texts are, and one read of their words shows
-// both: their first byte below 0x20 is their terminator.
-[[gnu::always_inline]] inline std::string_view ScanItem(const char *data, bool &plain) {
-    static_assert(DialogDataSize % 8 == 0, "Data is read in whole words");
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of a word is its lowest");
-    for (std::size_t at = 0; at < DialogDataSize; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + at, sizeof word);
-        if (std::uint64_t marks = FirstControlMark(word); marks != 0) {
-            std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
-            plain = data[first] == '\0';
-            return std::string_view(data, plain ? first : DialogShowing::DataLength(data));
-        }
+// Returns the length of an item's short text, one that ends within the
+// first 16 bytes of Data, when it is plain: free of bytes below 0x20, so
+// that its padding is blanks and the TSV rule leaves it as it is. Returns
+// DialogDataSize for any other. Most texts are short and plain, and one
+// read of their words shows both: their first byte below 0x20 is their
+// terminator.
+[[gnu::always_inline]] inline std::size_t ShortPlainLength(const char *data) {
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    std::uint64_t marks = FirstControlMark(word);
+    std::size_t at = 0;
+    if (marks == 0) {
+        std::memcpy(&word, data + 8, sizeof word);
+        marks = FirstControlMark(word);
+        if (marks == 0) return DialogDataSize;
+        at = 8;
     }
-    plain = true;
-    return std::string_view(data, DialogDataSize);
+    std::size_t length = at + static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
+    return data[length] == '\0' ? length : DialogDataSize;
 }
 
-// Writes a plain text, which lies within the item that ends at `itemEnd`,
-// at `to`; returns the end of it. A short text at least 16 bytes before
-// the item's end goes as two words, whatever follows it in the item
-// landing beyond its end at `to`.
-[[gnu::always_inline]] inline char *PutPlain(std::string_view text, const char *itemEnd, char *to) {
-    if (text.size() <= 16 && text.data() + 16 <= itemEnd) {
-        std::uint64_t words[2];
-        std::memcpy(words, text.data(), sizeof words);
-        std::memcpy(to, words, sizeof words);
-    } else {
-        std::memcpy(to, text.data(), text.size());
-    }
-    return to + text.size();
+// A short plain text without its padding, which can only be blanks: the
+// terminator ends the search for the first byte that is none, and that
+// byte the search for the last.
+[[gnu::always_inline]] inline std::string_view TrimmedShortPlain(const char *data, std::size_t length) {
+    std::size_t first = 0;
+    while (data[first] == ' ') ++first;
+    if (first == length) return std::string_view(data + length, 0);
+    std::size_t end = length;
+    while (data[end - 1] == ' ') --end;
+    return std::string_view(data + first, end - first);
 }
-
-// The room a row may take beyond its values: PutPlain's last words.
-constexpr std::size_t PlainSlack = 16;
 
 // How an item's text becomes a TSV value.
 enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
 
 // Writes an item's text at `to` as a TSV value of its kind, by the rules
 // above; returns the end of it. `separator` is the dialog's, for numbers.
+// A short plain text goes by its own short steps; any other through the
+// same rules in their general form.
 [[gnu::always_inline]] inline char *PutTsvItem(const FarDialogItem &item, TsvValue kind, char separator, char *to) {
-    bool plain;
-    std::string_view shown = ScanItem(item.Data, plain);
-    const char *itemEnd = item.Data + DialogDataSize;
-    std::string_view text;
+    const char *data = item.Data;
+    std::size_t length = ShortPlainLength(data);
+    if (length < DialogDataSize && !(kind == TsvValue::Number && separator != '.')) {
+        std::string_view text;
+        switch (kind) {
+        case TsvValue::Date: {
+            char *end = PutIsoDate(std::string_view(data, length), to);
+            return end == nullptr ? to : end;
+        }
+        case TsvValue::Text:
+        case TsvValue::Number: text = TrimmedShortPlain(data, length); break;
+        case TsvValue::Weekday: text = WeekdayShown(TrimmedShortPlain(data, length)); break;
+        case TsvValue::Sunspot: text = SunspotShown(TrimmedShortPlain(data, length)); break;
+        }
+        // At most 15 bytes, which start within the first 16 of Data: two
+        // words copy them, whatever follows landing beyond the value's end
+        // at `to`.
+        std::uint64_t words[2];
+        std::memcpy(words, text.data(), sizeof words);
+        std::memcpy(to, words, sizeof words);
+        return to + text.size();
+    }
+    std::string_view shown = DialogShowing::Text(data);
     switch (kind) {
-    case TsvValue::Text: text = Trimmed(shown); break;
-    case TsvValue::Weekday: text = WeekdayShown(shown); break;
-    case TsvValue::Sunspot: text = SunspotShown(shown); break;
+    case TsvValue::Text: return CopyTsvValue(Trimmed(shown), to);
+    case TsvValue::Weekday: return CopyTsvValue(WeekdayShown(shown), to);
+    case TsvValue::Sunspot: return CopyTsvValue(SunspotShown(shown), to);
     case TsvValue::Date: {
-        // The day and month stand as the item has them: the TSV rule for
-        // them unless the item is plain.
+        // The day and month stand as the item has them: the TSV rule for them.
         char *end = PutIsoDate(shown, to);
         if (end == nullptr) return to;
-        if (plain) return end;
         return CopyTsvValue(std::string_view(to, static_cast<std::size_t>(end - to)), to);
     }
-    case TsvValue::Number:
-        text = Trimmed(shown);
-        if (separator != '.') {
-            char *end = PutNumber(text, separator, to);
-            return CopyTsvValue(std::string_view(to, static_cast<std::size_t>(end - to)), to);
-        }
-        break;
+    case TsvValue::Number: break;
     }
-    return plain ? PutPlain(text, itemEnd, to) : CopyTsvValue(text, to);
+    std::string_view text = Trimmed(shown);
+    if (separator == '.') return CopyTsvValue(text, to);
+    char *end = PutNumber(text, separator, to);
+    return CopyTsvValue(std::string_view(to, static_cast<std::size_t>(end - to)), to);
 }
+
+// The room a row may take beyond its values: the last words of a short
+// value's copy.
+constexpr std::size_t ShortCopySlack = 16;
 
 }  // namespace
 
@@ -452,8 +467,8 @@ bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::str
     static_assert(ConverterColumnCount == 13, "a value for each of the converter's columns below");
     // Room for the longest row: the input, every item's whole text (an ISO
     // date is shorter than its item), a tab or line end after each column.
-    std::size_t longest =
-        input.size() + (ConverterColumnCount - 1) * DialogDataSize + ConverterColumnCount + emptyColumns + PlainSlack;
+    std::size_t longest = input.size() + (ConverterColumnCount - 1) * DialogDataSize + ConverterColumnCount +
+                          emptyColumns + ShortCopySlack;
     if (BlockWriter::Capacity - out.used < longest) out.Flush();
     if (BlockWriter::Capacity < longest) return false;
 

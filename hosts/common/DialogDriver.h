@@ -46,10 +46,8 @@ struct DialogShowing {
     bool wasCopied;              // whether CopyToClipboard was called since then
 
     // Returns the item's text, up to its terminator (within the 512 bytes).
-    std::string_view Text(int item) const {
-        const char *data = items[item].Data;
-        return std::string_view(data, DataLength(data));
-    }
+    std::string_view Text(int item) const { return Text(items[item].Data); }
+    static std::string_view Text(const char *data) { return std::string_view(data, DataLength(data)); }
 
     // Returns the length of the text in an item's Data: the bytes before its
     // first zero byte, all 512 when there is none. The texts are short, so
