@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "fields/DigitPairs.h"
 #include "fields/TextScan.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
@@ -25,12 +26,6 @@ static_assert(WeekdayCount == 7, "one name per day of the week");
 constexpr std::size_t DateLength = 11;  // "05.01. 2000"
 constexpr std::size_t TimeLength = 5;   // "07:05"
 
-// Writes value, [0, 99], as two digits.
-void WriteTwoDigits(std::int32_t value, char *out) {
-    out[0] = static_cast<char>('0' + value / 10);
-    out[1] = static_cast<char>('0' + value % 10);
-}
-
 }  // namespace
 
 // Appends "dd.mm.yyyyy": the day and month as two digits, the year in five
@@ -42,30 +37,22 @@ void FormatDate(TextBuffer &out, const SYSTEMTIME &record) {
     const std::int32_t day = record.wDay;                               // [0, 65535]
     const std::int32_t month = record.wMonth;                           // [0, 65535]
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);  // [-32768, 32767]
-    // Every real date: column by column, the text that the formats below give.
-    if (day < 100 && month < 100) {
-        // In place when it fits, as nearly always.
-        char spare[DateLength];
-        char *const text = out.length + DateLength < out.capacity ? out.data + out.length : spare;
+    // Every real date, in place when it fits (as nearly always): column by
+    // column, the text that the formats below give.
+    if (day < 100 && month < 100 && year >= -9999 && out.length + DateLength < out.capacity) {
+        char *const text = out.data + out.length;
+        const std::int32_t magnitude = year < 0 ? -year : year;  // [0, 32767]
+        const std::int32_t lastFour = magnitude % 10000;         // [0, 9999]
         WriteTwoDigits(day, text);
         text[2] = '.';
         WriteTwoDigits(month, text + 3);
         text[5] = '.';
-        if (year < -9999) {
-            std::memcpy(text + 6, "?    ", 5);
-        } else {
-            const std::int32_t magnitude = year < 0 ? -year : year;  // [0, 32767]
-            // The fifth column: the sign, or the ten-thousands from 10000 on.
-            text[6] = magnitude >= 10000 ? static_cast<char>('0' + magnitude / 10000) : year < 0 ? '-' : ' ';
-            WriteTwoDigits(magnitude / 100 % 100, text + 7);
-            WriteTwoDigits(magnitude % 100, text + 9);
-        }
-        if (text == spare) {
-            AppendText(out, {spare, DateLength});
-        } else {
-            out.length += DateLength;
-            out.data[out.length] = '\0';
-        }
+        // The fifth column: the sign, or the ten-thousands from 10000 on.
+        text[6] = magnitude >= 10000 ? static_cast<char>('0' + magnitude / 10000) : year < 0 ? '-' : ' ';
+        WriteTwoDigits(lastFour / 100, text + 7);
+        WriteTwoDigits(lastFour % 100, text + 9);
+        text[DateLength] = '\0';
+        out.length += DateLength;
         return;
     }
     // Years below -9999 need a fifth digit beside the sign: mark them instead.
@@ -78,20 +65,15 @@ void FormatDate(TextBuffer &out, const SYSTEMTIME &record) {
 void FormatTime(TextBuffer &out, const SYSTEMTIME &record) {
     const std::int32_t hour = record.wHour;      // [0, 65535]
     const std::int32_t minute = record.wMinute;  // [0, 65535]
-    // Every real time: the text that the format below gives.
-    if (hour < 100 && minute < 100) {
-        // In place when it fits, as nearly always.
-        char spare[TimeLength];
-        char *const text = out.length + TimeLength < out.capacity ? out.data + out.length : spare;
+    // Every real time, in place when it fits: the text that the format
+    // below gives.
+    if (hour < 100 && minute < 100 && out.length + TimeLength < out.capacity) {
+        char *const text = out.data + out.length;
         WriteTwoDigits(hour, text);
         text[2] = ':';
         WriteTwoDigits(minute, text + 3);
-        if (text == spare) {
-            AppendText(out, {spare, TimeLength});
-        } else {
-            out.length += TimeLength;
-            out.data[out.length] = '\0';
-        }
+        text[TimeLength] = '\0';
+        out.length += TimeLength;
         return;
     }
     FormatText(out, "%2.2d:%2.2d", {hour, minute});

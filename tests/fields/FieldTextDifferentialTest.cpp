@@ -5,8 +5,10 @@
 // non-finite values, odd record fields, any format text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -146,7 +148,7 @@ TEST(FieldTextDifferential, IntegersAsTheStringWritersWroteThem) {
     values.insert(values.end(), {INT32_MIN, INT32_MIN + 1, INT32_MAX});
     Mismatches mismatches;
     for (std::int32_t value : values) {
-        for (const char *format : {"%3d", "%2.2d", "%5.4d", "%d", "%.12d", "%-3d"})
+        for (const char *format : {"%3d", "%3.0d", "%3.1d", "%2d", "%4d", "%2.2d", "%5.4d", "%d", "%.12d", "%-3d"})
             mismatches.Compare(Formatted(format, {value}), legacy::FormatText(format, {value}),
                                std::string(format) + " of " + std::to_string(value));
         char text[64];
@@ -227,6 +229,32 @@ TEST(FieldTextDifferential, DatesTimesAndWeekdaysAsTheStringWritersWroteThem) {
             } catch (const ConversionError &) {
             }
             mismatches.Compare(got, want, "FormatWeekday of year " + std::to_string(year));
+        }
+    }
+}
+
+// A date or time cut by the buffer's capacity is the beginning of its
+// whole text, whichever way it is written.
+TEST(FieldTextDifferential, CutDatesAndTimesAreTheStartOfTheWholeText) {
+    const SYSTEMTIME records[] = {Record(2000, 1, 5, 7, 5), Record(-44, 3, 15), Record(12000, 12, 31, 23, 59),
+                                  Record(-10001, 1, 1), Record(2000, 100, 7, 100, 100)};
+    for (const SYSTEMTIME &record : records) {
+        const std::string date = legacy::FormatDate(record), time = legacy::FormatTime(record);
+        for (std::size_t capacity = 0; capacity <= 16; ++capacity) {
+            char text[24];
+            std::memset(text, '#', sizeof text);
+            TextBuffer out = TextOver(text, capacity);
+            FormatDate(out, record);
+            const std::size_t kept = capacity == 0 ? 0 : std::min(date.size(), capacity - 1);
+            EXPECT_EQ(std::string(TextOf(out)), date.substr(0, kept)) << date << " in " << capacity;
+            EXPECT_EQ(out.cut, kept < date.size()) << date << " in " << capacity;
+            EXPECT_EQ(text[capacity], '#') << date << ": no byte past the capacity";
+            std::memset(text, '#', sizeof text);
+            out = TextOver(text, capacity);
+            FormatTime(out, record);
+            const std::size_t keptTime = capacity == 0 ? 0 : std::min(time.size(), capacity - 1);
+            EXPECT_EQ(std::string(TextOf(out)), time.substr(0, keptTime)) << time << " in " << capacity;
+            EXPECT_EQ(text[capacity], '#') << time << ": no byte past the capacity";
         }
     }
 }

@@ -1,0 +1,50 @@
+// The digit writers against plain division, over every value they take.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fields/DigitPairs.h"
+
+namespace {
+
+std::string Digits(std::uint32_t value, int count) {
+    std::string text(static_cast<std::size_t>(count), '0');
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    return text;
+}
+
+TEST(DigitPairs, EveryPairIsItsNumber) {
+    for (std::int32_t value = 0; value < 100; ++value) {
+        char text[2];
+        WriteTwoDigits(value, text);
+        EXPECT_EQ(std::string(text, 2), Digits(static_cast<std::uint32_t>(value), 2));
+    }
+}
+
+// Every value below 10^8 in steps that reach each four-digit half in both
+// places, and every value of each half beside every value of the other's
+// extremes: with no lane spilling into the next, that is every lane's
+// every input.
+TEST(DigitPairs, EightDigitsOfEveryLane) {
+    int reported = 0;
+    const auto check = [&](std::uint32_t value) {
+        const std::uint64_t word = EightDigits(value);
+        char text[8];
+        std::memcpy(text, &word, 8);
+        const std::string got(text, 8), want = Digits(value, 8);
+        if (got != want && reported++ < 10) ADD_FAILURE() << value << ": want " << want << ", got " << got;
+    };
+    for (std::uint32_t high = 0; high < 10000; ++high) {
+        for (std::uint32_t low : {0u, 1u, 99u, 100u, 4999u, 9900u, 9999u, high, 9999u - high}) {
+            check(high * 10000 + low);
+            check(low * 10000 + high);
+        }
+    }
+    for (std::uint32_t value = 0; value < 100000000; value += 9973) check(value);
+    check(99999999);
+}
+
+}  // namespace
