@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 
+#include "fields/DigitPairs.h"
 #include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
@@ -90,12 +91,6 @@ void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::ui
     high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
 #endif
 }
-
-// "00" .. "99": two digits per step, in independent chains, for speed.
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Writes the four decimal digits of value (below 10^4) to out.
 void WriteFourDigits(std::uint32_t value, char *out) {
@@ -302,6 +297,41 @@ void WriteFixed(const FixedForm &form, char *out) {
     if (form.negative) *--cursor = '-';
 }
 
+// WriteFixed for a constant precision and up to eight integer digits, with
+// the integer digits as one word (EightDigits). The word goes either where
+// it ends at the separator, its leading zeros made blanks, when padding
+// blanks, the sign and the digits fill its eight columns; or where it
+// starts at the first digit, its tail then overwritten by the separator and
+// the decimals, when those are long enough. Returns false, having written
+// nothing, when neither fits or the machine is not little-endian.
+template <int Precision>
+bool WriteFixedByWords(const FixedForm &form, char *out, std::size_t padding) {
+    static_assert(Precision >= 1 && Precision <= 8);
+    if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr std::uint64_t scale = PowersOfTen[Precision];
+    const int integerDigits = form.integerDigits;
+    const std::size_t sign = form.negative ? 1 : 0;
+    const bool endsAtSeparator = padding + sign + static_cast<std::size_t>(integerDigits) >= 8;
+    if (integerDigits > 8 || (!endsAtSeparator && integerDigits + 1 + Precision < 8)) return false;
+    const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(form.shown / scale));
+    char *const separator = out + form.length - Precision - 1;
+    // The integer digits are the word's last integerDigits bytes.
+    const int leadingZeros = 8 - integerDigits;  // [0, 7]
+    if (endsAtSeparator) {
+        const std::uint64_t kept = ~0ULL << (8 * leadingZeros);
+        const std::uint64_t word = (digits & kept) | (0x2020202020202020ULL & ~kept);
+        std::memcpy(separator - 8, &word, 8);
+    } else {
+        const std::uint64_t word = digits >> (8 * leadingZeros);
+        std::memcpy(separator - integerDigits, &word, 8);
+    }
+    if (form.negative) separator[-integerDigits - 1] = '-';
+    *separator = DecimalSeparator;
+    WriteDigitsBefore<std::uint32_t>(static_cast<std::uint32_t>(form.shown % scale), Precision,
+                                     separator + 1 + Precision);
+    return true;
+}
+
 // Appends conversion f of value in width columns when the integer path
 // takes it and the text fits out. Returns false, having written nothing,
 // otherwise. Constant is precision, or AnyPrecision.
@@ -320,7 +350,9 @@ bool AppendFixed(TextBuffer &out, double value, int width, int precision) {
     constexpr char Blanks[] = "        ";
     if (padding <= 8 && total >= 8) std::memcpy(at, Blanks, 8);
     else std::memset(at, ' ', padding);
-    WriteFixed<Constant>(fixed, at + padding);
+    bool written = false;
+    if constexpr (Constant != AnyPrecision) written = WriteFixedByWords<Constant>(fixed, at + padding, padding);
+    if (!written) WriteFixed<Constant>(fixed, at + padding);
     out.length += total;
     out.data[out.length] = '\0';
     return true;
@@ -484,6 +516,44 @@ std::size_t WriteReal(double value, int precision, char *out) {
     AppendText(out, {text, length});
 }
 
+// FormatInteger for any value, width and precision. Kept out of it, so
+// that the dialog's path there needs neither the buffer nor the registers
+// of this one.
+[[gnu::noinline]] void AppendInteger(TextBuffer &out, std::int32_t value, int width, int precision) {
+    // The integer goes straight into out when the text fits: the
+    // magnitude's digits, zeros up to the precision, the sign, the padding.
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    int digits = 1;  // [1, 10]
+    while (digits < 10 && magnitude >= PowersOfTen[digits]) ++digits;
+    const std::size_t length =
+        (value < 0 ? 1u : 0u) + static_cast<std::size_t>(precision > digits ? precision : digits);
+    const std::size_t padding =
+        width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
+    if (out.length + padding + length < out.capacity) {
+        char *const start = out.data + out.length;
+        char *cursor = WriteDigitsBefore(magnitude, digits, start + padding + length);
+        while (cursor > start + padding + (value < 0 ? 1 : 0)) *--cursor = '0';
+        if (value < 0) *--cursor = '-';
+        while (cursor > start) *--cursor = ' ';
+        out.length += padding + length;
+        out.data[out.length] = '\0';
+        return;
+    }
+    char text[ConversionBufferSize];
+    const std::size_t written = WriteInteger(value, precision, text);
+    if (width > 0 && written < static_cast<std::size_t>(width))
+        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - written);
+    AppendText(out, {text, written});
+}
+
+// Conversion f for any precision, or of a value that the dialog's path
+// left: the integer path when it takes the value, else the general one.
+[[gnu::noinline]] void AppendAnyReal(TextBuffer &out, double value, int width, int precision) {
+    if (AppendFixed<AnyPrecision>(out, value, width, precision)) return;
+    AppendReal(out, value, width, precision);
+}
+
 // Reads decimal digits at cursor, moving it past them. Returns their value,
 // at most MaxCount, or -1 when there is no digit.
 int ReadCount(const char *&cursor) {
@@ -570,31 +640,19 @@ void FormatText(TextBuffer &out, const char *format, std::initializer_list<Forma
 void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision) {
     if (precision > MaxCount) precision = MaxCount;
     if (width > MaxCount) width = MaxCount;
-    // The dialog's integers go straight into out when the text fits: the
-    // magnitude's digits, zeros up to the precision, the sign, the padding.
-    const std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    int digits = 1;  // [1, 10]
-    while (digits < 10 && magnitude >= PowersOfTen[digits]) ++digits;
-    const std::size_t length =
-        (value < 0 ? 1u : 0u) + static_cast<std::size_t>(precision > digits ? precision : digits);
-    const std::size_t padding =
-        width > 0 && length < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - length : 0;
-    if (out.length + padding + length < out.capacity) {
-        char *const start = out.data + out.length;
-        char *cursor = WriteDigitsBefore(magnitude, digits, start + padding + length);
-        while (cursor > start + padding + (value < 0 ? 1 : 0)) *--cursor = '0';
-        if (value < 0) *--cursor = '-';
-        while (cursor > start) *--cursor = ' ';
-        out.length += padding + length;
-        out.data[out.length] = '\0';
+    // The longitude and the sunspot number: up to three digits in three
+    // columns, blanks in front.
+    if (width == 3 && precision <= 1 && value >= 0 && value < 1000 && out.length + 3 < out.capacity) {
+        char *const text = out.data + out.length;
+        const char *const lastTwo = DigitPairs + 2 * (value % 100);
+        text[0] = value >= 100 ? static_cast<char>('0' + value / 100) : ' ';
+        text[1] = value >= 10 ? lastTwo[0] : ' ';
+        text[2] = lastTwo[1];
+        text[3] = '\0';
+        out.length += 3;
         return;
     }
-    char text[ConversionBufferSize];
-    const std::size_t written = WriteInteger(value, precision, text);
-    if (width > 0 && written < static_cast<std::size_t>(width))
-        AppendRepeated(out, ' ', static_cast<std::size_t>(width) - written);
-    AppendText(out, {text, written});
+    AppendInteger(out, value, width, precision);
 }
 
 // Appends value as "%[width][.precision]f" writes it; a precision below 0
@@ -606,9 +664,7 @@ void FormatReal(TextBuffer &out, double value, int width, int precision) {
     if (width > MaxCount) width = MaxCount;
     // The dialog's values go straight into out when the text fits; its
     // precisions with constant divisors.
-    if (precision == 4   ? AppendFixed<4>(out, value, width, precision)
-        : precision == 5 ? AppendFixed<5>(out, value, width, precision)
-                         : AppendFixed<AnyPrecision>(out, value, width, precision))
-        return;
-    AppendReal(out, value, width, precision);
+    if (precision == 4 && AppendFixed<4>(out, value, width, precision)) return;
+    if (precision == 5 && AppendFixed<5>(out, value, width, precision)) return;
+    AppendAnyReal(out, value, width, precision);
 }

@@ -40,14 +40,16 @@ std::uint64_t InverseOdd(std::uint64_t odd) {
     return inverse;
 }
 
-// Compares FormatReal and FormatText with the legacy writer for one value
-// at one precision, with and without a width; reports the first few faults.
+// Compares FormatReal with the legacy writer's FormatText for one value at
+// one precision, without a width, with one that pads a few columns and one
+// that pads many; reports the first few faults.
 class RealComparer {
 public:
     RealComparer() {
         for (int precision = 0; precision <= LastPrecision; ++precision) {
             plain_.push_back("%." + std::to_string(precision) + "f");
             wide_.push_back("%24." + std::to_string(precision) + "f");
+            narrow_.push_back("%12." + std::to_string(precision) + "f");
         }
     }
 
@@ -61,6 +63,10 @@ public:
         out = TextOver(text);
         FormatReal(out, value, 24, precision);
         Report(std::string(TextOf(out)), legacy::FormatText(wide_[precision].c_str(), {value}), wide_[precision],
+               value);
+        out = TextOver(text);
+        FormatReal(out, value, 12, precision);
+        Report(std::string(TextOf(out)), legacy::FormatText(narrow_[precision].c_str(), {value}), narrow_[precision],
                value);
     }
 
@@ -83,7 +89,7 @@ private:
         ++reported_;
     }
 
-    std::vector<std::string> plain_, wide_;
+    std::vector<std::string> plain_, wide_, narrow_;
     long long compared_ = 0;
     int reported_ = 0;
 };
