@@ -7,8 +7,17 @@ std::string_view ItemText(const FarDialogItem &item) { return {item.Data, strnle
 
 void SetBufferText(char *buffer, std::size_t size, std::string_view text) {
     if (size == 0) return;
-    std::size_t length = text.size() < size ? text.size() : size - 1;
-    if (length > 0) std::memmove(buffer, text.data(), length);
+    const std::size_t length = text.size() < size ? text.size() : size - 1;
+    // The messages and blanks are a few characters: read whole before
+    // writing (text may lie in buffer), without a call.
+    constexpr std::size_t ShortText = 32;
+    if (length <= ShortText) {
+        char copy[ShortText];
+        for (std::size_t i = 0; i < length; ++i) copy[i] = text[i];
+        for (std::size_t i = 0; i < length; ++i) buffer[i] = copy[i];
+    } else {
+        std::memmove(buffer, text.data(), length);
+    }
     buffer[length] = '\0';
 }
 

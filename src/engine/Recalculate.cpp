@@ -208,11 +208,13 @@ void WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
 }
 
 // The record is decoded from a Julian Day, so its weekday is filled in.
+// "(Sat)" and its terminator go into Data as one block.
 void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
     const std::string_view name = WeekdayName(record.wDayOfWeek);  // three letters
     char text[] = "(   )";
+    static_assert(sizeof text <= sizeof item.Data);
     std::memcpy(text + 1, name.data(), name.size() < 3 ? name.size() : 3);
-    SetItemText(item, {text, sizeof text - 1});
+    std::memcpy(item.Data, text, sizeof text);
 }
 
 // A number as FormatText writes it for "%<width>.<precision>f" or

@@ -1,0 +1,28 @@
+// Item texts written over themselves: SetBufferText reads the whole text
+// before it writes, whichever way the two overlap and however long.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/ItemText.h"
+
+namespace {
+
+TEST(SetBufferTextOverlap, TextWithinTheBufferMovesWhole) {
+    for (std::size_t length : {0u, 1u, 5u, 31u, 32u, 33u, 100u}) {
+        std::string want;
+        for (std::size_t i = 0; i < length; ++i) want += static_cast<char>('a' + i % 26);
+        for (int offset : {-7, -1, 1, 7}) {
+            char storage[256];
+            std::memset(storage, '#', sizeof storage);
+            // The text at 100 + offset, the buffer at 100: later or earlier.
+            char *const buffer = storage + 100;
+            std::memcpy(buffer + offset, want.data(), length);
+            SetBufferText(buffer, 120, {buffer + offset, length});
+            EXPECT_EQ(std::string(buffer), want) << length << " at " << offset;
+        }
+    }
+}
+
+}  // namespace
