@@ -85,10 +85,11 @@ bool ReadReal(std::string_view text, long double &value) {
     if (!ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number)) return false;
 
     // Overflow while accumulating (only a text of thousands of digits) fails.
-    if (!std::isfinite(number.mantissa)) return false;
+    const long double mantissa = number.Mantissa();
+    if (!std::isfinite(mantissa)) return false;
     long double result = 0;
-    if (number.mantissa != 0) {
-        result = ScaleByPowerOfTen(number.mantissa, number.exponent - number.fractionDigits);
+    if (mantissa != 0) {
+        result = ScaleByPowerOfTen(mantissa, number.exponent - number.fractionDigits);
         if (!std::isfinite(result)) return false;
     }
     value = number.negative ? -result : result;

@@ -167,7 +167,8 @@ bool ReadValueToken(std::string_view token, double &value) {
     if (!ScanDecimal(token.data(), token.data() + token.size(), ValueTokenSyntax, number)) return false;
     // A token has at most ValueTokenLimit characters: the scale fits an int.
     const int scale = number.exponent - static_cast<int>(number.fractionDigits);
-    value = scale >= 0 ? number.mantissa * DoublePowerOfTen(scale) : number.mantissa / DoublePowerOfTen(-scale);
+    const double mantissa = number.Mantissa();
+    value = scale >= 0 ? mantissa * DoublePowerOfTen(scale) : mantissa / DoublePowerOfTen(-scale);
     if (number.negative) value = -value;
     return true;
 }

@@ -3,7 +3,9 @@
 // reader (Sunspot.cpp). Internal to the fields layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 // ---- Characters ------------------------------------------------------------
@@ -21,112 +23,6 @@ constexpr bool IsBlankCode(int code) { return code >= 0 && code <= LastBlankCode
 constexpr bool IsBlankOrControl(char c) { return IsBlankCode(static_cast<unsigned char>(c)); }
 
 constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-
-// ---- Decimal numbers ---------------------------------------------------------
-
-// What a digit left over does once the exponent has reached its limit.
-enum class ExponentPastLimit {
-    Fails,      // the text fails: the field reader's "1e5000"
-    Saturates,  // the exponent stays at the limit
-};
-
-// What differs between the readers of decimal numbers; everything else is
-// one syntax: an optional "+" or "-" that does not end the text, digits,
-// optionally the separator and more digits, optionally "e" or "E" with an
-// optional sign and digits.
-struct DecimalSyntax {
-    char separator;               // the decimal separator
-    bool blanksAround;            // blanks (code 32 only) may stand before and after
-    bool mantissaRequired;        // a digit or the separator must stand before the exponent
-    bool exponentDigitsRequired;  // otherwise "1e" and "1e+" read as exponent 0
-    int exponentLimit;            // the exponent's digits are read while below this (Fails)
-                                  // or held at it (Saturates)
-    ExponentPastLimit pastLimit;
-};
-
-// A scanned number, not yet scaled: sign * mantissa * 10^(exponent - fractionDigits).
-template <typename Real>
-struct DecimalNumber {
-    bool negative;
-    Real mantissa;             // the digits accumulated one by one: value * 10 + digit
-    long long fractionDigits;  // [0, text length]: digits after the separator
-    int exponent;              // magnitude at most 10 * exponentLimit + 9
-};
-
-// Returns true and fills number when [cursor, end) is exactly one number of
-// syntax; returns false, number untouched, otherwise. Real is the type the
-// digits accumulate in (long double for the fields, double for the file).
-// With the fields' syntax "  -12.5e1 " gives {negative, 125, 1, 1}.
-template <typename Real>
-bool ScanDecimal(const char *cursor, const char *const end, const DecimalSyntax &syntax, DecimalNumber<Real> &number) {
-    DecimalNumber<Real> scanned{false, 0, 0, 0};
-
-    // Leading blanks, then an optional sign that must not end the text.
-    if (syntax.blanksAround)
-        while (cursor < end && *cursor == ' ') ++cursor;
-    if (cursor < end && (*cursor == '+' || *cursor == '-')) {
-        scanned.negative = *cursor == '-';
-        if (++cursor == end) return false;
-    }
-
-    // Digits, optionally the separator and more digits. They accumulate in
-    // an integer while every sum is one that Real holds exactly, and in Real
-    // from there on: the same sums as in Real all the way, only faster.
-    constexpr int RealDigits = std::numeric_limits<Real>::digits;
-    constexpr std::uint64_t ExactLimit =
-        RealDigits >= 64 ? (UINT64_MAX - 9) / 10 : ((std::uint64_t{1} << RealDigits) - 9) / 10;
-    std::uint64_t exact = 0;  // [0, 10 * ExactLimit + 9]
-    bool inReal = false;
-    const auto addDigit = [&](char digit) {
-        if (!inReal) {
-            if (exact <= ExactLimit) {
-                exact = exact * 10 + static_cast<std::uint64_t>(digit - '0');
-                return;
-            }
-            scanned.mantissa = static_cast<Real>(exact);
-            inReal = true;
-        }
-        scanned.mantissa = scanned.mantissa * 10 + (digit - '0');
-    };
-    const char *const mantissaStart = cursor;
-    while (cursor < end && IsDecimalDigit(*cursor)) addDigit(*cursor++);
-    if (cursor < end && *cursor == syntax.separator) {
-        ++cursor;
-        while (cursor < end && IsDecimalDigit(*cursor)) {
-            addDigit(*cursor++);
-            ++scanned.fractionDigits;
-        }
-    }
-    if (syntax.mantissaRequired && cursor == mantissaStart) return false;
-    if (!inReal) scanned.mantissa = static_cast<Real>(exact);
-
-    // Optional exponent, its magnitude read up to the limit.
-    if (cursor < end && (*cursor == 'e' || *cursor == 'E')) {
-        ++cursor;
-        bool negativeExponent = false;
-        if (cursor < end && (*cursor == '+' || *cursor == '-')) negativeExponent = *cursor++ == '-';
-        if (syntax.exponentDigitsRequired && (cursor == end || !IsDecimalDigit(*cursor))) return false;
-        int exponent = 0;  // [0, 10 * exponentLimit + 9]
-        if (syntax.pastLimit == ExponentPastLimit::Fails) {
-            while (cursor < end && IsDecimalDigit(*cursor) && exponent < syntax.exponentLimit)
-                exponent = exponent * 10 + (*cursor++ - '0');
-            if (cursor < end && IsDecimalDigit(*cursor)) return false;
-        } else {
-            for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) {
-                exponent = exponent * 10 + (*cursor - '0');
-                if (exponent > syntax.exponentLimit) exponent = syntax.exponentLimit;
-            }
-        }
-        scanned.exponent = negativeExponent ? -exponent : exponent;
-    }
-
-    // Trailing blanks, and then the text must end.
-    if (syntax.blanksAround)
-        while (cursor < end && *cursor == ' ') ++cursor;
-    if (cursor != end) return false;
-    number = scanned;
-    return true;
-}
 
 // ---- Powers of ten -----------------------------------------------------------
 
@@ -161,4 +57,289 @@ inline long double PowerOfTen(int power) {
     for (int bit = 0; bit < 8; ++bit)
         if ((power >> (bit + 5)) & 1) result *= LargePowersOfTen[bit];
     return result;
+}
+
+// 10^0 .. 10^19: every power of ten that a 64-bit unsigned integer holds.
+inline constexpr std::uint64_t IntegerPowersOfTen[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+static_assert(sizeof IntegerPowersOfTen / sizeof IntegerPowersOfTen[0] == 20);
+
+// ---- Decimal numbers ---------------------------------------------------------
+
+// The scanner is inlined where it is called, so that its syntax becomes
+// constants there and its digit runs cost no call.
+// The rare paths stay out of line.
+#if defined(__GNUC__) || defined(__clang__)
+#define ZV_SCANNER_INLINE inline __attribute__((always_inline))
+#define ZV_SCANNER_OUTLINE __attribute__((noinline))
+#else
+#define ZV_SCANNER_INLINE inline
+#define ZV_SCANNER_OUTLINE
+#endif
+
+// What a digit left over does once the exponent has reached its limit.
+enum class ExponentPastLimit {
+    Fails,      // the text fails: the field reader's "1e5000"
+    Saturates,  // the exponent stays at the limit
+};
+
+// What differs between the readers of decimal numbers; everything else is
+// one syntax: an optional "+" or "-" that does not end the text, digits,
+// optionally the separator and more digits, optionally "e" or "E" with an
+// optional sign and digits.
+struct DecimalSyntax {
+    char separator;               // the decimal separator
+    bool blanksAround;            // blanks (code 32 only) may stand before and after
+    bool mantissaRequired;        // a digit or the separator must stand before the exponent
+    bool exponentDigitsRequired;  // otherwise "1e" and "1e+" read as exponent 0
+    int exponentLimit;            // the exponent's digits are read while below this (Fails)
+                                  // or held at it (Saturates)
+    ExponentPastLimit pastLimit;
+};
+
+// A scanned number, not yet scaled: sign * mantissa * 10^(exponent - fractionDigits).
+// While every sum of the accumulation is one that Real holds exactly, the
+// digits stay the integer `digits` and `mantissa` is not set; Mantissa()
+// gives the value either way.
+template <typename Real>
+struct DecimalNumber {
+    bool negative;
+    bool exact;                // the digits are the integer `digits`
+    std::uint64_t digits;      // while exact: the digits as an integer
+    Real mantissa;             // otherwise: the digits accumulated one by one, value * 10 + digit
+    long long fractionDigits;  // [0, text length]: digits after the separator
+    int exponent;              // magnitude at most 10 * exponentLimit + 9
+
+    Real Mantissa() const { return exact ? static_cast<Real>(digits) : mantissa; }
+};
+
+// The accumulation of the digits: in an integer while every sum is one that
+// Real holds exactly, and in Real from there on (value * 10 + digit): the
+// same sums as in Real all the way, only faster.
+template <typename Real>
+struct DigitAccumulator {
+    static constexpr int RealDigits = std::numeric_limits<Real>::digits;
+    static constexpr std::uint64_t ExactLimit =
+        RealDigits >= 64 ? (UINT64_MAX - 9) / 10 : ((std::uint64_t{1} << RealDigits) - 9) / 10;
+
+    // Returns how many digits, whatever they are, always accumulate in the
+    // integer: the largest n with 10^(n-1) - 1 <= ExactLimit (19 for the
+    // 64-bit mantissa, 15 for double). So does any run of digits that
+    // keeps the sum below 10^n.
+    static constexpr int CountSafeDigits() {
+        int count = 1;
+        for (std::uint64_t largest = 9; largest <= ExactLimit; largest = largest * 10 + 9) ++count;
+        return count;
+    }
+    static constexpr int SafeDigits = CountSafeDigits();
+    static_assert(SafeDigits >= 8 && SafeDigits <= 19);
+
+    std::uint64_t exact = 0;  // [0, 10 * ExactLimit + 9]
+    bool inReal = false;
+    Real mantissa = 0;
+
+    void AddDigit(char digit) {
+        if (!inReal) {
+            if (exact <= ExactLimit) {
+                exact = exact * 10 + static_cast<std::uint64_t>(digit - '0');
+                return;
+            }
+            mantissa = static_cast<Real>(exact);
+            inReal = true;
+        }
+        mantissa = mantissa * 10 + (digit - '0');
+    }
+};
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define ZV_DIGIT_WORDS 1
+
+// Returns the 8 bytes from p as a word, p[0] in the lowest byte.
+inline std::uint64_t LoadWord(const char *p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The digits of a word of text: each byte less '0', and the count of bytes,
+// from the lowest on, that are digits: [0, 8]. A byte is no digit when
+// subtracting '0' borrows or adding 0x46 reaches bit 7 (or both: bytes of
+// 0xBA and up); above the lowest such byte, borrows and carries from below
+// may spoil the test, but those bytes are never counted.
+struct DigitWord {
+    std::uint64_t values;
+    int count;
+};
+inline DigitWord SplitDigitWord(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    const std::uint64_t values = word - '0' * Ones;
+    const std::uint64_t marks = ((word + 0x46 * Ones) | values) & (0x80 * Ones);
+    return {values, marks == 0 ? 8 : __builtin_ctzll(marks) >> 3};
+}
+
+// Returns the number that the lowest `count` digit values of a DigitWord
+// spell, the lowest byte the first digit; 1 <= count <= 8. Pairs, then
+// quadruples, then all eight are combined, one multiplication each.
+inline std::uint64_t DigitWordValue(const DigitWord &digits) {
+    // The digits up to the top byte; the bytes below them read as zeros.
+    std::uint64_t value = digits.values << (8 * (8 - digits.count));
+    value = (value * (10 * 256 + 1)) >> 8;                              // [0, 99] in every other byte
+    value = ((value & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;  // [0, 9999] in every other pair
+    return ((value & 0x0000FFFF0000FFFFu) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;  // [0, 99999999]
+}
+#endif
+
+// How a digit run is read: in the integer alone, failing at a digit the
+// integer cannot take (the common numbers need no floating-point register
+// at all then), or with Real from there on.
+enum class DigitMode { IntegerOnly, WithReal };
+
+// Reads the run of digits at cursor into digits; returns where it ends, or
+// null in IntegerOnly at a digit that the integer cannot take. begin is the
+// start of the view: a window of 8 bytes may be read from anywhere in
+// [begin, end), never outside.
+template <DigitMode Mode, typename Real>
+ZV_SCANNER_INLINE const char *ReadDigitRun(const char *const begin, const char *cursor, const char *const end,
+                                           DigitAccumulator<Real> &digits) {
+    using Accumulator = DigitAccumulator<Real>;
+    if constexpr (Mode == DigitMode::WithReal) {
+        static_cast<void>(begin);
+        for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) digits.AddDigit(*cursor);
+        return cursor;
+    } else {
+#ifdef ZV_DIGIT_WORDS
+        // Up to 8 digits at a time while the sum stays in the integer for
+        // certain; a window that reaches the end of the view is the last 8
+        // bytes of the view, shifted so that the zeros above end the run.
+        if (end - begin >= 8) {
+            while (cursor < end) {
+                const std::ptrdiff_t left = end - cursor;
+                const DigitWord word = SplitDigitWord(left >= 8 ? LoadWord(cursor)
+                                                                : LoadWord(end - 8) >> (8 * (8 - static_cast<int>(left))));
+                // The sum stays below 10^SafeDigits, so every partial sum
+                // the digits one by one would make fits the integer.
+                if (digits.exact >= IntegerPowersOfTen[Accumulator::SafeDigits - word.count]) break;
+                if (word.count == 0) return cursor;
+                digits.exact = digits.exact * IntegerPowersOfTen[word.count] + DigitWordValue(word);
+                cursor += word.count;
+                if (word.count < 8) return cursor;
+            }
+        }
+#endif
+        // One digit at a time, each sum checked.
+        for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) {
+            if (digits.exact > Accumulator::ExactLimit) return nullptr;
+            digits.exact = digits.exact * 10 + static_cast<std::uint64_t>(*cursor - '0');
+        }
+        return cursor;
+    }
+}
+
+// What one pass of the scanner finds.
+enum class ScanResult { Read, Failed, NeedsReal };
+
+// The scanner in one digit mode; ScanDecimal below tells what it does.
+template <DigitMode Mode, typename Real>
+ZV_SCANNER_INLINE ScanResult ScanDecimalIn(const char *cursor, const char *const end, const DecimalSyntax &syntax,
+                                           DecimalNumber<Real> &number) {
+    const char *const begin = cursor;
+    bool negative = false;
+    long long fractionDigits = 0;
+    int exponent = 0;
+
+    // Leading blanks, then an optional sign that must not end the text.
+    if (syntax.blanksAround)
+        while (cursor < end && *cursor == ' ') ++cursor;
+    if (cursor < end && (*cursor == '+' || *cursor == '-')) {
+        negative = *cursor == '-';
+        if (++cursor == end) return ScanResult::Failed;
+    }
+
+    // Digits, optionally the separator and more digits.
+    DigitAccumulator<Real> digits;
+    const char *const mantissaStart = cursor;
+    cursor = ReadDigitRun<Mode>(begin, cursor, end, digits);
+    if (cursor == nullptr) return ScanResult::NeedsReal;
+    if (cursor < end && *cursor == syntax.separator) {
+        const char *const fractionStart = ++cursor;
+        cursor = ReadDigitRun<Mode>(begin, cursor, end, digits);
+        if (cursor == nullptr) return ScanResult::NeedsReal;
+        fractionDigits = cursor - fractionStart;
+    }
+    if (syntax.mantissaRequired && cursor == mantissaStart) return ScanResult::Failed;
+
+    // Optional exponent, its magnitude read up to the limit.
+    if (cursor < end && (*cursor == 'e' || *cursor == 'E')) {
+        ++cursor;
+        bool negativeExponent = false;
+        if (cursor < end && (*cursor == '+' || *cursor == '-')) negativeExponent = *cursor++ == '-';
+        if (syntax.exponentDigitsRequired && (cursor == end || !IsDecimalDigit(*cursor))) return ScanResult::Failed;
+        int magnitude = 0;  // [0, 10 * exponentLimit + 9]
+        if (syntax.pastLimit == ExponentPastLimit::Fails) {
+            while (cursor < end && IsDecimalDigit(*cursor) && magnitude < syntax.exponentLimit)
+                magnitude = magnitude * 10 + (*cursor++ - '0');
+            if (cursor < end && IsDecimalDigit(*cursor)) return ScanResult::Failed;
+        } else {
+            for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) {
+                magnitude = magnitude * 10 + (*cursor - '0');
+                if (magnitude > syntax.exponentLimit) magnitude = syntax.exponentLimit;
+            }
+        }
+        exponent = negativeExponent ? -magnitude : magnitude;
+    }
+
+    // Trailing blanks, and then the text must end.
+    if (syntax.blanksAround)
+        while (cursor < end && *cursor == ' ') ++cursor;
+    if (cursor != end) return ScanResult::Failed;
+    // Member by member: the mantissa in Real is copied only where it is set.
+    number.negative = negative;
+    number.exact = !digits.inReal;
+    number.digits = digits.exact;
+    if constexpr (Mode == DigitMode::WithReal)
+        if (digits.inReal) number.mantissa = digits.mantissa;
+    number.fractionDigits = fractionDigits;
+    number.exponent = exponent;
+    return ScanResult::Read;
+}
+
+// The scanner with Real, out of line: only numbers of about 20 digits and
+// more need it.
+template <typename Real>
+ZV_SCANNER_OUTLINE bool ScanDecimalWithReal(const char *cursor, const char *const end, const DecimalSyntax &syntax,
+                                            DecimalNumber<Real> &number) {
+    return ScanDecimalIn<DigitMode::WithReal>(cursor, end, syntax, number) == ScanResult::Read;
+}
+
+// Returns true and fills number when [cursor, end) is exactly one number of
+// syntax; returns false, number untouched, otherwise. Real is the type the
+// digits accumulate in (long double for the fields, double for the file).
+// With the fields' syntax "  -12.5e1 " gives negative, the exact digits 125,
+// fractionDigits 1 and exponent 1.
+template <typename Real>
+ZV_SCANNER_INLINE bool ScanDecimal(const char *cursor, const char *const end, const DecimalSyntax &syntax,
+                                   DecimalNumber<Real> &number) {
+    const ScanResult result = ScanDecimalIn<DigitMode::IntegerOnly>(cursor, end, syntax, number);
+    if (result != ScanResult::NeedsReal) return result == ScanResult::Read;
+    return ScanDecimalWithReal(cursor, end, syntax, number);
 }
