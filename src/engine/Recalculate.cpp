@@ -110,19 +110,7 @@ const char *ReadJulianInput(std::string_view date, std::string_view time, double
 // Reads the whole text of a field as a real number rounded to double; a
 // value beyond the double range becomes infinite, which the range guard
 // refuses.
-bool ReadFieldReal(std::string_view text, double &value) {
-    long double read = 0;
-    try {
-        read = ParseReal(text);
-    } catch (const ConversionError &) {
-        return false;
-    }
-    constexpr long double largest = std::numeric_limits<double>::max();
-    if (read > largest) value = std::numeric_limits<double>::infinity();
-    else if (read < -largest) value = -std::numeric_limits<double>::infinity();
-    else value = static_cast<double>(read);
-    return true;
-}
+bool ReadFieldReal(std::string_view text, double &value) { return ParseRealAsDouble(text, value); }
 
 const char *ReadYearInput(std::string_view text, double &jd) {
     double year = 0;

@@ -51,6 +51,9 @@ std::int32_t ParseInteger(std::string_view text);  // ConversionError on failure
 // Extended precision; may lie beyond the double range ("1e600"), so callers
 // that keep a double round it and check the range. ConversionError on failure.
 long double ParseReal(std::string_view text);
+// ParseReal's value rounded to double, an infinity beyond the double range;
+// false, value untouched, where ParseReal fails (ParseNumbers.cpp).
+bool ParseRealAsDouble(std::string_view text, double &value);
 // Both return a view into text.
 std::string_view TrimBlanks(std::string_view text);
 std::string_view SubText(std::string_view text, int start, int length);

@@ -3,9 +3,11 @@
 // and fail with ConversionError unless the whole text is a number.
 #include "fields/FieldText.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "fields/TextScan.h"
@@ -79,11 +81,9 @@ DecimalSyntax FieldRealSyntax() {
     return DecimalSyntax{DecimalSeparator, true, true, false, ExponentStop, ExponentPastLimit::Fails};
 }
 
-// The body of ParseReal without the FPU setting. Returns false on failure.
-bool ReadReal(std::string_view text, long double &value) {
-    DecimalNumber<long double> number{};
-    if (!ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number)) return false;
-
+// The value of a scanned number in the extended type. Returns false where
+// it lies beyond the extended range.
+bool ExtendedValue(const DecimalNumber<long double> &number, long double &value) {
     // Overflow while accumulating (only a text of thousands of digits) fails.
     const long double mantissa = number.Mantissa();
     if (!std::isfinite(mantissa)) return false;
@@ -93,6 +93,168 @@ bool ReadReal(std::string_view text, long double &value) {
         if (!std::isfinite(result)) return false;
     }
     value = number.negative ? -result : result;
+    return true;
+}
+
+// ---- The double of a quotient by a power of ten ---------------------------
+
+// The reader keeps doubles as the extended value rounded to double: two
+// roundings, first to the 64-bit mantissa, then to 53 bits. For a mantissa
+// of at most 19 digits and a scale of 0 to -19 the routines below find
+// that double with integers and one SSE division instead.
+
+constexpr int LargestQuotientScale = 19;  // 10^19 is the last power an unsigned 64-bit integer holds
+
+// 10^0 .. 10^19 as doubles, each exact (5^22 < 2^53).
+constexpr auto ExactDoublePowers = [] {
+    std::array<double, LargestQuotientScale + 1> powers{};
+    for (int i = 0; i <= LargestQuotientScale; ++i)
+        powers[static_cast<std::size_t>(i)] = static_cast<double>(SmallPowersOfTen[i]);
+    return powers;
+}();
+
+// A 128-bit unsigned integer in two halves, with what the check needs.
+struct Wide {
+    std::uint64_t high, low;
+};
+
+// Returns a * b, exactly.
+Wide WideProduct(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow;
+    const std::uint64_t lowHigh = aLow * bHigh;
+    const std::uint64_t highLow = aHigh * bLow;
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
+    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+}
+
+// Returns value * 2^shift for 0 <= shift < 128; the caller knows it fits.
+Wide ShiftedLeft(Wide value, int shift) {
+    if (shift == 0) return value;
+    if (shift >= 64) return {value.low << (shift - 64), 0};
+    return {(value.high << shift) | (value.low >> (64 - shift)), value.low << shift};
+}
+
+// Returns floor(value / 2^shift) for 0 < shift < 64.
+Wide ShiftedRight(Wide value, int shift) {
+    return {value.high >> shift, (value.low >> shift) | (value.high << (64 - shift))};
+}
+
+bool IsLess(Wide a, Wide b) { return a.high < b.high || (a.high == b.high && a.low < b.low); }
+
+// Returns a - b for a >= b.
+Wide Difference(Wide a, Wide b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
+
+// What the check of a candidate double finds.
+enum class Candidate {
+    Good,     // both roundings give it
+    Below,    // the quotient lies more than half a unit above it: the next double up is nearer
+    Above,    // the quotient lies more than half a unit below it
+    Unclear,  // too near a midpoint, or the binade below: the extended path decides
+};
+
+// Checks the positive normal double candidate against digits / 10^scale
+// (1 <= scale <= 19), exactly. With candidate = M * 2^e (M of 53 bits), the
+// quotient is (M + r / D) * 2^e, where, with the powers of two that make
+// both integers, r = digits * 2^-e - M * 10^scale and D = 10^scale (e < 0),
+// or r = digits - M * 10^scale * 2^e and D = 10^scale * 2^e (e >= 0).
+// Good takes |r| / D <= 1/2 - 2^-11: then the quotient is more than 2^-11
+// of a unit from either midpoint, twice the most that rounding to 64 bits
+// moves it (half its unit, 2^-12 of the double's), so that rounding leaves
+// it on the same side of every midpoint and both roundings give candidate.
+// Every quantity is below 2^118: the candidate is within 2 units of the
+// quotient, so digits * 2^-e is about M * 10^scale < 2^53 * 10^19.
+Candidate CheckQuotient(std::uint64_t digits, int scale, double candidate) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &candidate, sizeof bits);
+    constexpr std::uint64_t Hidden = std::uint64_t{1} << 52;
+    const std::uint64_t significand = (bits & (Hidden - 1)) | Hidden;  // M: [2^52, 2^53)
+    const int exponent = static_cast<int>(bits >> 52) - 1075;          // e: [-116, 11]
+    const std::uint64_t power = IntegerPowersOfTen[scale];
+    const int left = exponent < 0 ? -exponent : 0;
+    const int right = exponent > 0 ? exponent : 0;
+    const Wide quotientPart = ShiftedLeft({0, digits}, left);                        // digits * 2^-e
+    const Wide candidatePart = ShiftedLeft(WideProduct(significand, power), right);  // M * 10^scale * 2^e
+    const Wide unit = ShiftedLeft({0, power}, right);                                // D: < 2^75
+    const bool below = IsLess(candidatePart, quotientPart);                          // r > 0
+    const Wide remainder = below ? Difference(quotientPart, candidatePart) : Difference(candidatePart, quotientPart);
+    const Wide twice = ShiftedLeft(remainder, 1);  // 2 |r|
+    if (!IsLess(twice, unit)) {
+        if (IsLess(unit, twice)) return below ? Candidate::Below : Candidate::Above;
+        return Candidate::Unclear;  // the quotient is a midpoint
+    }
+    // Below a power of two the units are half as large: not checked here.
+    if (!below && significand == Hidden && (remainder.high | remainder.low) != 0) return Candidate::Unclear;
+    // 1 - 2 |r| / D must exceed 2^-10.
+    return IsLess(ShiftedRight(unit, 10), Difference(unit, twice)) ? Candidate::Good : Candidate::Unclear;
+}
+
+// Returns true and sets value to digits / 10^scale (0 <= scale <= 19)
+// rounded to the 64-bit mantissa and then to double, positive; returns false
+// where only the extended arithmetic can tell (rare: a quotient very near a
+// midpoint between two doubles, or just below a power of two).
+bool QuotientAsDouble(std::uint64_t digits, int scale, double &value) {
+    // An integer (0 whatever the scale): the first rounding is exact, the
+    // second the conversion.
+    if (scale == 0 || digits == 0) {
+        value = static_cast<double>(digits);
+        return true;
+    }
+    // Both operands exact, so the division is correctly rounded. Below 2^50
+    // with at most four decimals it is also what the two roundings give.
+    // The quotient x is then below 2^50, so its unit u is at most 2^-3 and
+    // 2^scale divides 2/u: x * 2/u is an integer over 5^scale, while a
+    // midpoint m between doubles has m * 2/u odd. So |x - m| is 0, where
+    // both roundings go to the even neighbour, or at least u / (2 * 5^4) =
+    // u/1250, more than the u/4096 that rounding to 64 bits moves x.
+    constexpr std::uint64_t ShortLimit = std::uint64_t{1} << 50;
+    constexpr int ShortScale = 4;
+    const double divisor = ExactDoublePowers[static_cast<std::size_t>(scale)];
+    if (digits < ShortLimit && scale <= ShortScale) {
+        value = static_cast<double>(static_cast<std::int64_t>(digits)) / divisor;
+        return true;
+    }
+    // Otherwise the exact check, with one step to the neighbour: from 2^53
+    // on the digits are rounded before the division, and the quotient may
+    // be a unit off.
+    double candidate = static_cast<double>(digits) / divisor;
+    for (int step = 0; step < 2; ++step) {
+        const Candidate found = CheckQuotient(digits, scale, candidate);
+        if (found == Candidate::Good) {
+            value = candidate;
+            return true;
+        }
+        if (found == Candidate::Unclear) return false;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &candidate, sizeof bits);
+        bits = found == Candidate::Below ? bits + 1 : bits - 1;
+        std::memcpy(&candidate, &bits, sizeof bits);
+    }
+    return false;
+}
+
+// The double of a scanned number of QuotientAsDouble's range. Returns false
+// where QuotientAsDouble cannot tell, and for any other number.
+bool FastDouble(const DecimalNumber<long double> &number, double &value) {
+    const long long scale = number.exponent - number.fractionDigits;
+    if (!number.exact || scale > 0 || scale < -LargestQuotientScale) return false;
+    double magnitude = 0;
+    if (!QuotientAsDouble(number.digits, static_cast<int>(-scale), magnitude)) return false;
+    value = number.negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The double of any scanned number: its extended value rounded, held to an
+// infinity beyond the double range. Returns false beyond the extended range.
+bool ExtendedAsDouble(const DecimalNumber<long double> &number, double &value) {
+    long double extended = 0;
+    if (!ExtendedValue(number, extended)) return false;
+    constexpr long double Largest = std::numeric_limits<double>::max();
+    if (extended > Largest) value = std::numeric_limits<double>::infinity();
+    else if (extended < -Largest) value = -std::numeric_limits<double>::infinity();
+    else value = static_cast<double>(extended);
     return true;
 }
 
@@ -165,8 +327,27 @@ std::int32_t ParseInteger(std::string_view text) {
 long double ParseReal(std::string_view text) {
     long double value = 0;
     const FpuControl saved = EnterExtendedPrecision();
-    const bool read = ReadReal(text, value);
+    DecimalNumber<long double> number{};
+    const bool read =
+        ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number) && ExtendedValue(number, value);
     LeaveExtendedPrecision(saved);
     if (!read) throw ConversionError();
     return value;
+}
+
+// Returns true and sets value to what ParseReal reads, rounded to double
+// (to the nearest, ties to even), and to an infinity beyond the double
+// range; returns false, value untouched, where ParseReal fails.
+// ParseRealAsDouble(" 2451545.0000", jd) sets 2451545. Texts of at most 19
+// digits with a scale of 0 to -19 ("2398126.7130", "-12.5", "125e-1") are
+// read without the extended type, with the same result.
+bool ParseRealAsDouble(std::string_view text, double &value) {
+    const FpuControl saved = EnterExtendedPrecision();
+    DecimalNumber<long double> number{};
+    double result = 0;
+    const bool read = ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number) &&
+                      (FastDouble(number, result) || ExtendedAsDouble(number, result));
+    LeaveExtendedPrecision(saved);
+    if (read) value = result;
+    return read;
 }
