@@ -15,6 +15,16 @@ static_assert(sizeof DigitPairs == 2 * 100 + 1, "one pair per number below 100")
 // Writes value, [0, 99], as two digits at out.
 inline void WriteTwoDigits(std::int32_t value, char *out) { std::memcpy(out, DigitPairs + 2 * value, 2); }
 
+// Returns the four decimal digits of value, below 10^4, leading zeros
+// included, as the bytes of one word in memory order on a little-endian
+// machine: FourDigits(1957) holds "1957".
+inline std::uint32_t FourDigits(std::uint32_t value) {
+    std::uint16_t high = 0, low = 0;
+    std::memcpy(&high, DigitPairs + 2 * (value / 100), 2);
+    std::memcpy(&low, DigitPairs + 2 * (value % 100), 2);
+    return high | (static_cast<std::uint32_t>(low) << 16);
+}
+
 // Returns the eight decimal digits of value, below 10^8, leading zeros
 // included, as the bytes of one word in memory order on a little-endian
 // machine: the first digit in the lowest byte. EightDigits(2451545) holds

@@ -26,6 +26,19 @@ static_assert(WeekdayCount == 7, "one name per day of the week");
 constexpr std::size_t DateLength = 11;  // "05.01. 2000"
 constexpr std::size_t TimeLength = 5;   // "07:05"
 
+// FormatDate and FormatTime for any record fields, or where out is nearly
+// full: by the formats. Kept out of them, so that their usual path needs no
+// stack of its own.
+[[gnu::noinline]] void AppendAnyDate(TextBuffer &out, std::int32_t day, std::int32_t month, std::int32_t year) {
+    // Years below -9999 need a fifth digit beside the sign: mark them instead.
+    if (year < -9999) FormatText(out, "%2.2d.%2.2d.?    ", {day, month});
+    else FormatText(out, "%2.2d.%2.2d.%5.4d", {day, month, year});
+}
+
+[[gnu::noinline]] void AppendAnyTime(TextBuffer &out, std::int32_t hour, std::int32_t minute) {
+    FormatText(out, "%2.2d:%2.2d", {hour, minute});
+}
+
 }  // namespace
 
 // Appends "dd.mm.yyyyy": the day and month as two digits, the year in five
@@ -55,9 +68,7 @@ void FormatDate(TextBuffer &out, const SYSTEMTIME &record) {
         out.length += DateLength;
         return;
     }
-    // Years below -9999 need a fifth digit beside the sign: mark them instead.
-    if (year < -9999) FormatText(out, "%2.2d.%2.2d.?    ", {day, month});
-    else FormatText(out, "%2.2d.%2.2d.%5.4d", {day, month, year});
+    AppendAnyDate(out, day, month, year);
 }
 
 // Appends "hh:mm"; seconds and milliseconds are not shown.
@@ -76,7 +87,7 @@ void FormatTime(TextBuffer &out, const SYSTEMTIME &record) {
         out.length += TimeLength;
         return;
     }
-    FormatText(out, "%2.2d:%2.2d", {hour, minute});
+    AppendAnyTime(out, hour, minute);
 }
 
 // Returns the three-letter proleptic Gregorian weekday of the record's date,

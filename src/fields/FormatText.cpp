@@ -171,10 +171,11 @@ DecimalForm RoundFromOneUp(double magnitude) {
 // 18 digits: the text as one integer and its layout.
 struct FixedForm {
     bool negative;
-    std::uint64_t shown;  // the value times 10^precision, [1, 10^17]
-    int integerDigits;    // [1, 18]
-    int precision;        // [0, 16]
-    std::size_t length;   // of the whole text, sign and separator included
+    std::uint64_t whole;     // the integer part shown, [1, 10^17]
+    std::uint64_t decimals;  // the decimals shown as one integer, [0, 10^precision)
+    int integerDigits;       // [1, 18]
+    int precision;           // [0, 16]
+    std::size_t length;      // of the whole text, sign and separator included
 };
 
 // Returns the number of decimal digits of value >= 1: 1 for 9, 2 for 10.
@@ -211,9 +212,9 @@ constexpr int AnyPrecision = -1;
 
 // Returns true and fills form when conversion f of value takes the integer
 // path: 1 <= |value| < 10^18 and the precision cuts into the 18 digits.
-// The exact value times 10^precision is split into its whole part and the
-// part below, which decides the last decimal (RoundsUp). Returns false for
-// every other value. Constant is the precision, or AnyPrecision.
+// The exact fraction times 10^precision is split into the decimals and the
+// part below them, which decides the last decimal (RoundsUp). Returns false
+// for every other value. Constant is the precision, or AnyPrecision.
 template <int Constant>
 bool FixedFromOneUp(double value, int precision, FixedForm &form) {
     if constexpr (Constant != AnyPrecision) precision = Constant;
@@ -224,31 +225,48 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
     const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
     const std::uint64_t scale = PowersOfTen[precision];
 
-    std::uint64_t shown = 0;  // [1, 10^17]
-    int integerDigits = 0;    // [1, 18]
+    std::uint64_t whole = 0;     // [1, 10^17]
+    std::uint64_t decimals = 0;  // [0, scale)
+    int integerDigits = 0;       // [1, 18]
     if (binaryExponent >= 0) {
         // A whole number: its digits, then zeros.
-        const std::uint64_t integer = mantissa << binaryExponent;  // [2^52, 10^18)
-        integerDigits = DecimalDigits(integer);
+        whole = mantissa << binaryExponent;  // [2^52, 10^18)
+        integerDigits = DecimalDigits(whole);
         if (SignificantDigits - integerDigits - precision < 1) return false;
-        shown = integer * scale;
     } else {
-        // magnitude = mantissa / 2^shift; times 10^precision < 2^107.
+        // magnitude = whole + fraction / 2^shift.
         const int shift = -binaryExponent;  // [1, 52]
-        integerDigits = DecimalDigits(mantissa >> shift);
+        const std::uint64_t mask = (1ULL << shift) - 1;
+        whole = mantissa >> shift;  // [1, 2^52)
+        integerDigits = DecimalDigits(whole);
         const int dropped = SignificantDigits - integerDigits - precision;
         if (dropped < 1) return false;
-        std::uint64_t high = 0, low = 0;
-        MultiplyWide(mantissa, scale, high, low);
-        const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);  // [1, 10^17)
-        const std::uint64_t remainder = low & ((1ULL << shift) - 1);          // [0, 2^shift)
-        shown = whole + (RoundsUp(remainder, shift, dropped) ? 1 : 0);
-        // A carry through nines gives one integer digit more.
-        if (shown == PowersOfTen[integerDigits + precision]) ++integerDigits;
+        const std::uint64_t fraction = mantissa & mask;  // [0, 2^shift)
+        // fraction * scale / 2^shift: the decimals, and the remainder below
+        // them, in 64 bits when the product fits (the dialog's values above
+        // 4), else in 128.
+        std::uint64_t remainder = 0;  // [0, 2^shift)
+        if (shift + std::bit_width(scale) <= 64) {
+            const std::uint64_t product = fraction * scale;
+            decimals = product >> shift;
+            remainder = product & mask;
+        } else {
+            std::uint64_t high = 0, low = 0;
+            MultiplyWide(fraction, scale, high, low);
+            decimals = (high << (64 - shift)) | (low >> shift);
+            remainder = low & mask;
+        }
+        // Round the last decimal; a carry through nines reaches the integer
+        // part and may give it one digit more.
+        if (RoundsUp(remainder, shift, dropped) && ++decimals == scale) {
+            decimals = 0;
+            if (++whole == PowersOfTen[integerDigits]) ++integerDigits;
+        }
     }
 
     form.negative = std::signbit(value);
-    form.shown = shown;
+    form.whole = whole;
+    form.decimals = decimals;
     form.integerDigits = integerDigits;
     form.precision = precision;
     form.length = (form.negative ? 1u : 0u) + static_cast<std::size_t>(integerDigits) +
@@ -282,53 +300,77 @@ char *WriteDigitsBefore(std::uint64_t value, int count, char *end) {
 template <int Constant>
 void WriteFixed(const FixedForm &form, char *out) {
     const int precision = Constant != AnyPrecision ? Constant : form.precision;
-    const std::uint64_t scale = PowersOfTen[precision];
     char *cursor = out + form.length;
     if (precision > 0) {
-        const std::uint64_t decimals = form.shown % scale;  // [0, 10^precision)
         if constexpr (Constant != AnyPrecision) {
-            cursor = WriteDigitsBefore<std::uint32_t>(static_cast<std::uint32_t>(decimals), Constant, cursor);
+            cursor = WriteDigitsBefore<std::uint32_t>(static_cast<std::uint32_t>(form.decimals), Constant, cursor);
         } else {
-            cursor = WriteDigitsBefore(decimals, precision, cursor);
+            cursor = WriteDigitsBefore(form.decimals, precision, cursor);
         }
         *--cursor = DecimalSeparator;
     }
-    cursor = WriteDigitsBefore(form.shown / scale, form.integerDigits, cursor);
+    cursor = WriteDigitsBefore(form.whole, form.integerDigits, cursor);
     if (form.negative) *--cursor = '-';
 }
 
+// Stores the integer digits, the last integerDigits bytes of a word of
+// digits (FourDigits, EightDigits), so that they end at separator, in one
+// store of the whole word: where the word ends at the separator, its
+// leading zeros made blanks, when the columns in front of the separator
+// (before: padding, sign and digits) hold the word; else where it starts
+// at the first digit, its tail to be overwritten by the separator and the
+// decimals (after columns), when those hold the rest. Returns false, having
+// written nothing, when neither holds it.
+template <typename Word>
+bool StoreIntegerWord(Word digits, int integerDigits, std::size_t before, std::size_t after, char *separator) {
+    constexpr int width = sizeof(Word);
+    const int leadingZeros = width - integerDigits;  // [0, width - 1]
+    if (before >= width) {
+        const Word kept = static_cast<Word>(~Word{0} << (8 * leadingZeros));
+        const Word blanks = static_cast<Word>(0x2020202020202020ULL);
+        const Word word = (digits & kept) | (blanks & static_cast<Word>(~kept));
+        std::memcpy(separator - width, &word, width);
+        return true;
+    }
+    if (static_cast<std::size_t>(integerDigits) + after >= width) {
+        const Word word = digits >> (8 * leadingZeros);
+        std::memcpy(separator - integerDigits, &word, width);
+        return true;
+    }
+    return false;
+}
+
 // WriteFixed for a constant precision and up to eight integer digits, with
-// the integer digits as one word (EightDigits). The word goes either where
-// it ends at the separator, its leading zeros made blanks, when padding
-// blanks, the sign and the digits fill its eight columns; or where it
-// starts at the first digit, its tail then overwritten by the separator and
-// the decimals, when those are long enough. Returns false, having written
-// nothing, when neither fits or the machine is not little-endian.
+// the integer digits as one word (StoreIntegerWord). Returns false, having
+// written nothing, when the word does not fit or the machine is not
+// little-endian.
 template <int Precision>
 bool WriteFixedByWords(const FixedForm &form, char *out, std::size_t padding) {
     static_assert(Precision >= 1 && Precision <= 8);
     if constexpr (std::endian::native != std::endian::little) return false;
-    constexpr std::uint64_t scale = PowersOfTen[Precision];
     const int integerDigits = form.integerDigits;
-    const std::size_t sign = form.negative ? 1 : 0;
-    const bool endsAtSeparator = padding + sign + static_cast<std::size_t>(integerDigits) >= 8;
-    if (integerDigits > 8 || (!endsAtSeparator && integerDigits + 1 + Precision < 8)) return false;
-    const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(form.shown / scale));
-    char *const separator = out + form.length - Precision - 1;
-    // The integer digits are the word's last integerDigits bytes.
-    const int leadingZeros = 8 - integerDigits;  // [0, 7]
-    if (endsAtSeparator) {
-        const std::uint64_t kept = ~0ULL << (8 * leadingZeros);
-        const std::uint64_t word = (digits & kept) | (0x2020202020202020ULL & ~kept);
-        std::memcpy(separator - 8, &word, 8);
+    const std::size_t before = padding + (form.negative ? 1 : 0) + static_cast<std::size_t>(integerDigits);
+    constexpr std::size_t after = 1 + Precision;
+    char *const separator = out + form.length - after;
+    const auto whole = static_cast<std::uint32_t>(form.whole);
+    if (integerDigits <= 4) {
+        if (!StoreIntegerWord(FourDigits(whole), integerDigits, before, after, separator)) return false;
+    } else if (integerDigits <= 8) {
+        if (!StoreIntegerWord(EightDigits(whole), integerDigits, before, after, separator)) return false;
     } else {
-        const std::uint64_t word = digits >> (8 * leadingZeros);
-        std::memcpy(separator - integerDigits, &word, 8);
+        return false;
     }
     if (form.negative) separator[-integerDigits - 1] = '-';
     *separator = DecimalSeparator;
-    WriteDigitsBefore<std::uint32_t>(static_cast<std::uint32_t>(form.shown % scale), Precision,
-                                     separator + 1 + Precision);
+    // The decimals: four of them as one word too.
+    const auto decimals = static_cast<std::uint32_t>(form.decimals);
+    if constexpr (Precision == 4 || Precision == 5) {
+        const std::uint32_t lastFour = FourDigits(decimals % 10000);
+        if constexpr (Precision == 5) separator[1] = static_cast<char>('0' + decimals / 10000);
+        std::memcpy(separator + after - 4, &lastFour, 4);
+    } else {
+        WriteDigitsBefore<std::uint32_t>(decimals, Precision, separator + after);
+    }
     return true;
 }
 

@@ -24,6 +24,15 @@ TEST(DigitPairs, EveryPairIsItsNumber) {
     }
 }
 
+TEST(DigitPairs, FourDigitsOfEveryValue) {
+    for (std::uint32_t value = 0; value < 10000; ++value) {
+        const std::uint32_t word = FourDigits(value);
+        char text[4];
+        std::memcpy(text, &word, 4);
+        ASSERT_EQ(std::string(text, 4), Digits(value, 4));
+    }
+}
+
 // Every value below 10^8 in steps that reach each four-digit half in both
 // places, and every value of each half beside every value of the other's
 // extremes: with no lane spilling into the next, that is every lane's
