@@ -246,11 +246,20 @@ bool FastDouble(const DecimalNumber<long double> &number, double &value) {
     return true;
 }
 
-// The double of any scanned number: its extended value rounded, held to an
-// infinity beyond the double range. Returns false beyond the extended range.
-bool ExtendedAsDouble(const DecimalNumber<long double> &number, double &value) {
+// Returns true and sets value to the double of text read in the extended
+// type: its value rounded, held to an infinity beyond the double range.
+// Returns false where the text does not read. Out of line: the common
+// texts never come here, and their reading then keeps every value in
+// registers.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+bool ReadExtendedAsDouble(std::string_view text, double &value) {
+    DecimalNumber<long double> number{};
     long double extended = 0;
-    if (!ExtendedValue(number, extended)) return false;
+    if (!ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number) ||
+        !ExtendedValue(number, extended))
+        return false;
     constexpr long double Largest = std::numeric_limits<double>::max();
     if (extended > Largest) value = std::numeric_limits<double>::infinity();
     else if (extended < -Largest) value = -std::numeric_limits<double>::infinity();
@@ -343,10 +352,16 @@ long double ParseReal(std::string_view text) {
 // read without the extended type, with the same result.
 bool ParseRealAsDouble(std::string_view text, double &value) {
     const FpuControl saved = EnterExtendedPrecision();
+    // The digits in the integer first; a number that needs more, or that
+    // the short path cannot tell, is read again in the extended type.
     DecimalNumber<long double> number{};
     double result = 0;
-    const bool read = ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number) &&
-                      (FastDouble(number, result) || ExtendedAsDouble(number, result));
+    bool read = false;
+    switch (ScanDecimalIn<DigitMode::IntegerOnly>(text.data(), text.data() + text.size(), FieldRealSyntax(), number)) {
+    case ScanResult::Failed: break;
+    case ScanResult::Read: read = FastDouble(number, result) || ReadExtendedAsDouble(text, result); break;
+    case ScanResult::NeedsReal: read = ReadExtendedAsDouble(text, result); break;
+    }
     LeaveExtendedPrecision(saved);
     if (read) value = result;
     return read;

@@ -181,6 +181,14 @@ inline std::uint64_t LoadWord(const char *p) {
     return word;
 }
 
+// Returns the 8 bytes from cursor (cursor < end), or, where fewer are left,
+// the last 8 bytes of a view of at least 8 shifted so that the bytes from
+// cursor on come lowest, zeros above them.
+inline std::uint64_t DigitWindow(const char *cursor, const char *const end) {
+    const std::ptrdiff_t left = end - cursor;
+    return left >= 8 ? LoadWord(cursor) : LoadWord(end - 8) >> (8 * (8 - static_cast<int>(left)));
+}
+
 // The digits of a word of text: each byte less '0', and the count of bytes,
 // from the lowest on, that are digits: [0, 8]. A byte is no digit when
 // subtracting '0' borrows or adding 0x46 reaches bit 7 (or both: bytes of
@@ -214,44 +222,71 @@ inline std::uint64_t DigitWordValue(const DigitWord &digits) {
 // at all then), or with Real from there on.
 enum class DigitMode { IntegerOnly, WithReal };
 
+// Where a run of digits read in the integer ends (null at a digit that the
+// integer cannot take), and the sum.
+struct IntegerRun {
+    const char *end;
+    std::uint64_t exact;
+};
+
+// Reads the run of digits at cursor into the integer exact: the general
+// case, out of line. begin is the start of the view: a window of 8 bytes
+// may be read from anywhere in [begin, end), never outside.
+template <typename Real>
+ZV_SCANNER_OUTLINE IntegerRun ReadLongDigitRun(const char *const begin, const char *cursor, const char *const end,
+                                               std::uint64_t exact) {
+    using Accumulator = DigitAccumulator<Real>;
+#ifdef ZV_DIGIT_WORDS
+    // Up to 8 digits at a time while the sum stays below 10^SafeDigits, so
+    // that every partial sum the digits one by one would make fits the
+    // integer; a window that reaches the end of the view is the last 8
+    // bytes of the view, shifted so that the zeros above end the run.
+    if (end - begin >= 8) {
+        while (cursor < end) {
+            const DigitWord word = SplitDigitWord(DigitWindow(cursor, end));
+            if (exact >= IntegerPowersOfTen[Accumulator::SafeDigits - word.count]) break;
+            if (word.count == 0) return {cursor, exact};
+            exact = exact * IntegerPowersOfTen[word.count] + DigitWordValue(word);
+            cursor += word.count;
+            if (word.count < 8) return {cursor, exact};
+        }
+    }
+#else
+    static_cast<void>(begin);
+#endif
+    // One digit at a time, each sum checked.
+    for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) {
+        if (exact > Accumulator::ExactLimit) return {nullptr, exact};
+        exact = exact * 10 + static_cast<std::uint64_t>(*cursor - '0');
+    }
+    return {cursor, exact};
+}
+
 // Reads the run of digits at cursor into digits; returns where it ends, or
 // null in IntegerOnly at a digit that the integer cannot take. begin is the
-// start of the view: a window of 8 bytes may be read from anywhere in
-// [begin, end), never outside.
+// start of the view, as for ReadLongDigitRun.
 template <DigitMode Mode, typename Real>
 ZV_SCANNER_INLINE const char *ReadDigitRun(const char *const begin, const char *cursor, const char *const end,
                                            DigitAccumulator<Real> &digits) {
-    using Accumulator = DigitAccumulator<Real>;
     if constexpr (Mode == DigitMode::WithReal) {
         static_cast<void>(begin);
         for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) digits.AddDigit(*cursor);
         return cursor;
     } else {
 #ifdef ZV_DIGIT_WORDS
-        // Up to 8 digits at a time while the sum stays in the integer for
-        // certain; a window that reaches the end of the view is the last 8
-        // bytes of the view, shifted so that the zeros above end the run.
-        if (end - begin >= 8) {
-            while (cursor < end) {
-                const std::ptrdiff_t left = end - cursor;
-                const DigitWord word = SplitDigitWord(left >= 8 ? LoadWord(cursor)
-                                                                : LoadWord(end - 8) >> (8 * (8 - static_cast<int>(left))));
-                // The sum stays below 10^SafeDigits, so every partial sum
-                // the digits one by one would make fits the integer.
-                if (digits.exact >= IntegerPowersOfTen[Accumulator::SafeDigits - word.count]) break;
-                if (word.count == 0) return cursor;
-                digits.exact = digits.exact * IntegerPowersOfTen[word.count] + DigitWordValue(word);
-                cursor += word.count;
-                if (word.count < 8) return cursor;
+        // The common run, straight: fewer than 8 digits, all in one window.
+        if (end - begin >= 8 && cursor < end) {
+            const DigitWord word = SplitDigitWord(DigitWindow(cursor, end));
+            if (word.count < 8 && digits.exact < IntegerPowersOfTen[DigitAccumulator<Real>::SafeDigits - word.count]) {
+                if (word.count != 0)
+                    digits.exact = digits.exact * IntegerPowersOfTen[word.count] + DigitWordValue(word);
+                return cursor + word.count;
             }
         }
 #endif
-        // One digit at a time, each sum checked.
-        for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) {
-            if (digits.exact > Accumulator::ExactLimit) return nullptr;
-            digits.exact = digits.exact * 10 + static_cast<std::uint64_t>(*cursor - '0');
-        }
-        return cursor;
+        const IntegerRun run = ReadLongDigitRun<Real>(begin, cursor, end, digits.exact);
+        digits.exact = run.exact;
+        return run.end;
     }
 }
 
