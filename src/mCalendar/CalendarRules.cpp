@@ -12,7 +12,7 @@ namespace {
 
 // The Julian Day of 1 January 00:00:00.000 of a year -32768..32767, as
 // DateToJD gives it, counted straight from the day.
-double NewYearJD(std::int32_t year) { return JDOfMidnight(DaysFromCivil({year, 1, 1})); }
+inline double NewYearJD(std::int32_t year) { return JDOfMidnight(DaysFromCivil({year, 1, 1})); }
 
 // The length of year y in days, 365 or 366, by the Gregorian leap rule.
 // That is the distance from 1 January of y to 1 January of y + 1, also for

@@ -65,14 +65,15 @@ double DateToJD(const SYSTEMTIME &record) {
     return JDOfDay(serialDay, static_cast<std::int16_t>(record.wYear), timeOfDay);
 }
 
+// The decoder writes every field of what it returns.
 SYSTEMTIME JDToDate(double jd) {
-    DecodedInstant decoded{};
+    DecodedInstant decoded;
     if (!DecodeJD(jd, decoded)) throw ConversionError();
     return decoded.record;
 }
 
 DecodedInstant JDToDecodedInstant(double jd) {
-    DecodedInstant decoded{};
+    DecodedInstant decoded;
     if (!DecodeJD(jd, decoded)) throw ConversionError();
     return decoded;
 }

@@ -31,9 +31,9 @@ inline std::int64_t Trunc(double x) {
 // is whole and the fraction is 0, also beyond the range of Trunc.
 inline double Frac(double x) {
     using namespace RealLimits;
-    if (!(x - x == 0.0)) return x - x;  // NaN for NaN and for the infinities
-    if (x >= TwoTo52 || x <= -TwoTo52) return 0.0;
-    return x - static_cast<double>(static_cast<std::int64_t>(x));
+    // Below 2^52 in magnitude, one pair of comparisons, which NaN fails too.
+    if (x > -TwoTo52 && x < TwoTo52) return x - static_cast<double>(static_cast<std::int64_t>(x));
+    return x - x == 0.0 ? 0.0 : x - x;  // whole, or NaN for NaN and for the infinities
 }
 
 // Returns the greatest integer not above x: Floor(-0.5) is -1. That is

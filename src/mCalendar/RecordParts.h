@@ -85,20 +85,19 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &record
     const std::int32_t cycles = serial > 0.0 ? 0 : static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [0, 87]
 
     // The moved serial, one rounding: the same value as adding cycle by
-    // cycle, since every partial sum but the last is exact. It is above 0,
-    // so its whole days are its truncation, and it lies from movedDay to
-    // movedDay + 1.
+    // cycle, since every partial sum but the last is exact. It lies from its
+    // whole days movedDay to movedDay + 1.
+    const std::int32_t serialDay = Floor(serial);                                 // [-12662226, 11274307]
     const double moved = serial + static_cast<double>(DaysPer400Years) * cycles;  // (0, 11274308)
-    const auto movedDay = static_cast<std::int32_t>(moved);                       // [0, 11274307]
+    const std::int32_t movedDay = serialDay + DaysPer400Years * cycles;           // [0, 11274307]
 
     // Time of day to the millisecond, rounded on the moved serial; at a full
-    // day, the next midnight. The rounded instant is one whole count of
-    // milliseconds, so its day and time do not depend on which whole day
-    // below the moved serial it is counted from. The moved serial's date,
-    // the year moved back, is that of the serial itself (cycles and years
-    // cancel), so the date is counted from the day moved back.
+    // day, the next midnight. The moved serial's date, the year moved back,
+    // is that of the serial itself (cycles and years cancel), so the date is
+    // counted from the serial's own day, which needs no wait for the moved
+    // sum.
     std::uint32_t millisecond = RoundedPast(moved * MillisecondsPerDayReal, movedDay);  // [0, 86400000]
-    std::int32_t day = movedDay - DaysPer400Years * cycles;                             // [-12662226, 11274307]
+    std::int32_t day = serialDay;
     if (millisecond >= MillisecondsPerDay) {
         millisecond -= MillisecondsPerDay;
         ++day;
@@ -109,18 +108,23 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &record
     const CivilDate date = CivilFromDays(day);  // years [-32769, 32768]
     if (date.year < -32768 || date.year > 32767) return false;
 
-    // The time of day from its second, minute and hour counts.
-    const std::uint32_t secondOfDay = millisecond / 1000;  // [0, 86399]
-    const std::uint32_t minuteOfDay = secondOfDay / 60;    // [0, 1439]
-    const std::uint32_t hour = minuteOfDay / 60;           // [0, 23]
-    record.wYear = static_cast<WORD>(date.year);
-    record.wMonth = static_cast<WORD>(date.month);
-    record.wDayOfWeek = static_cast<WORD>(WeekdayOfDays(day));
-    record.wDay = static_cast<WORD>(date.day);
-    record.wHour = static_cast<WORD>(hour);
-    record.wMinute = static_cast<WORD>(minuteOfDay - 60 * hour);
-    record.wSecond = static_cast<WORD>(secondOfDay - 60 * minuteOfDay);
-    record.wMilliseconds = static_cast<WORD>(millisecond - 1000 * secondOfDay);
+    // The time of day from its hour, minute and second counts.
+    const std::uint32_t hour = millisecond / 3600000;       // [0, 23]
+    const std::uint32_t minuteOfDay = millisecond / 60000;  // [0, 1439]
+    const std::uint32_t secondOfDay = millisecond / 1000;   // [0, 86399]
+    // The record is written whole, in one store that its readers can
+    // forward from, not field by field.
+    const SYSTEMTIME decoded = {
+        static_cast<WORD>(date.year),
+        static_cast<WORD>(date.month),
+        static_cast<WORD>(WeekdayOfDays(day)),
+        static_cast<WORD>(date.day),
+        static_cast<WORD>(hour),
+        static_cast<WORD>(minuteOfDay - 60 * hour),
+        static_cast<WORD>(secondOfDay - 60 * minuteOfDay),
+        static_cast<WORD>(millisecond - 1000 * secondOfDay),
+    };
+    record = decoded;
     recordDay = day;
     return true;
 }
