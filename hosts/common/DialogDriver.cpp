@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -39,6 +40,26 @@ bool ItemsAreSound(const FarDialogItem *items, int itemsNumber) {
     return items != nullptr && itemsNumber == ConverterItemCount;
 }
 
+// True when a byte of the word is zero: exact about whether there is one.
+bool AnyZeroByte(std::uint64_t word) {
+    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
+    return ((word - EveryByte) & ~word & EveryByte * 0x80) != 0;
+}
+
+// A typed text of 8 to 16 bytes, the most common (a number, a date), is
+// looked at as its first and its last 8 bytes, which between them are all
+// of it: read once, checked for a zero byte, and written as they are.
+struct ShortText {
+    std::uint64_t first, last;
+
+    static bool Fits(std::size_t size) { return size >= 8 && size <= 16; }
+    explicit ShortText(std::string_view text) {
+        std::memcpy(&first, text.data(), sizeof first);
+        std::memcpy(&last, text.data() + text.size() - 8, sizeof last);
+    }
+    bool HoldsZero() const { return AnyZeroByte(first) || AnyZeroByte(last); }
+};
+
 // Writes the edit's texts as the host writes typed texts back: zero-terminated.
 bool ApplyEdit(FarDialogItem *items, const DialogEdit &edit) {
     if (edit.tooManyTexts) return false;
@@ -49,10 +70,16 @@ bool ApplyEdit(FarDialogItem *items, const DialogEdit &edit) {
         if (!FitsItem(text.text)) return false;
     }
     for (int i = 0; i < edit.textCount; ++i) {
-        const DialogEdit::Text &text = edit.texts[i];
-        char *data = items[text.item].Data;
-        std::memcpy(data, text.text.data(), text.text.size());
-        data[text.text.size()] = '\0';
+        std::string_view text = edit.texts[i].text;
+        char *data = items[edit.texts[i].item].Data;
+        if (ShortText::Fits(text.size())) {
+            ShortText words(text);
+            std::memcpy(data, &words.first, sizeof words.first);
+            std::memcpy(data + text.size() - 8, &words.last, sizeof words.last);
+        } else {
+            std::memcpy(data, text.data(), text.size());
+        }
+        data[text.size()] = '\0';
     }
     return true;
 }
@@ -116,6 +143,7 @@ void DialogEdit::Write(int item, std::string_view text) {
 }
 
 bool FitsItem(std::string_view text) {
+    if (ShortText::Fits(text.size())) return !ShortText(text).HoldsZero();
     return text.size() < DialogDataSize && text.find('\0') == std::string_view::npos;
 }
 

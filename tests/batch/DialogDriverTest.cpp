@@ -84,6 +84,10 @@ TEST_F(DialogDriverTest, EditsTheItemsCannotTakeEndTheOpening) {
         "2451545\0"
         "5",
         9);
+    const std::string zeroAtEight(
+        "2451545.\0"
+        "1234567",
+        16);
     struct Row {
         const char *what;
         DialogEdit edit;
@@ -93,6 +97,7 @@ TEST_F(DialogDriverTest, EditsTheItemsCannotTakeEndTheOpening) {
         {"511 bytes fit", Edit(ItemJD, {{ItemJD, longest}}), true},
         {"512 bytes do not", Edit(ItemJD, {{ItemJD, tooLong}}), false},
         {"a zero byte", Edit(ItemJD, {{ItemJD, withZero}}), false},
+        {"a zero byte in the last word", Edit(ItemJD, {{ItemJD, zeroAtEight}}), false},
         {"not an edit field", Edit(ItemJD, {{ItemCMLong, "1"}}), false},
         {"no such item", Edit(ItemJD, {{ConverterItemCount, "1"}}), false},
         {"closing with no item", Edit(ConverterItemCount, {}), false},
