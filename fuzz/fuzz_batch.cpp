@@ -193,7 +193,7 @@ void CheckTsvRowFromItems(std::string_view bytes) {
         reference.used = 0;
         ReadConverterValues(showing, separator, input, values, cells.data());
         WriteRow(OutputFormat::Tsv, columns, cells.data(), reference);
-        FUZZ_CHECK(WriteTsvConverterRow(showing, separator, input, 0, direct), "refused a row");
+        FUZZ_CHECK(WriteTsvConverterRow(showing, separator, input, false, 0, direct), "refused a row");
         FUZZ_CHECK(Written(direct) == Written(reference),
                    Escaped(Written(direct)) + " against " + Escaped(Written(reference)));
     }

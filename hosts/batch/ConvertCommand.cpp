@@ -225,7 +225,8 @@ struct Batch {
 
     char separator = '.';
     enum class Awaiting { Nothing, Result, Copy } awaiting = Awaiting::Nothing;
-    std::string_view input;  // the value being converted, as given; it stays put until the next is read
+    std::string_view input;   // the value being converted, as given; it stays put until the next is read
+    bool inputPlain = false;  // the input is known to hold no byte below 0x20
     long long inputLine = 0;
     bool firstBlock = true;
     long long failures = 0;
@@ -234,6 +235,10 @@ struct Batch {
     EphemerisValues ephemeris;
     std::size_t jdCell = 0;  // the converter's Julian Day among its cells
     std::vector<Cell> cells;
+    bool tsvFromItems = false;     // TSV rows straight from the items: --format tsv without the ephemeris
+    std::size_t emptyColumns = 0;  // after the converter's, in such a row
+    FieldInput field;              // the texts of the value given to the dialog
+    std::string fieldError;        // why a value could not become them
 };
 
 // A value that failed: its message on stderr and, with --keep-going=row,
@@ -262,9 +267,8 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
         batch.firstBlock = false;
         return;
     }
-    if (batch.options.format == OutputFormat::Tsv && !batch.options.ephemeris &&
-        WriteTsvConverterRow(showing, batch.separator, batch.input, batch.columns.size() - ConverterColumnCount,
-                             batch.out))
+    if (batch.tsvFromItems &&
+        WriteTsvConverterRow(showing, batch.separator, batch.input, batch.inputPlain, batch.emptyColumns, batch.out))
         return;
     // The converter's cells, the ephemeris's, then the error column's (and
     // any other) empty.
@@ -316,7 +320,7 @@ bool HoldsControlByte(std::string_view text, unsigned char &found) {
 
 // Answers one showing of the converter: reads the result of the value given
 // at the last one, then gives the next value, or closes with Esc at the end.
-void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit, FieldInput &field) {
+void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit) {
     if (showing.number == 1) batch.separator = SeparatorShown(showing);
     switch (batch.awaiting) {
     case Batch::Awaiting::Result:
@@ -343,11 +347,12 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit,
     std::string_view value;
     std::size_t fullLength = 0;
     bool plain = false;
-    std::string error;
+    FieldInput &field = batch.field;
     while (!batch.out.Stopped() && NextValue(batch.source, value, fullLength, plain)) {
         batch.progress.Update(batch.source.lineNumber);
         batch.inputLine = batch.source.lineNumber;
         batch.input = value;
+        batch.inputPlain = plain;
         unsigned char control = 0;
         if (fullLength >= DialogDataSize) {
             Fail(batch, TooLongMessage(fullLength));
@@ -359,8 +364,8 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit,
             Fail(batch, std::string("the value holds the control byte ") + hex + ": " + QuoteInput(value));
             continue;
         }
-        if (!MakeFieldInput(batch.options.from, value, batch.separator, field, error)) {
-            Fail(batch, error);
+        if (!MakeFieldInput(batch.options.from, value, batch.separator, field, batch.fieldError)) {
+            Fail(batch, batch.fieldError);
             continue;
         }
         if (field.numberItem >= 0) {
@@ -422,11 +427,12 @@ int Convert(Batch &batch) {
     }
     if (options.keepGoing == KeepGoing::Row) batch.columns.push_back({"error", ValueKind::Text});
     batch.cells.resize(batch.columns.size());
+    batch.tsvFromItems = options.format == OutputFormat::Tsv && !options.ephemeris;
+    batch.emptyColumns = batch.columns.size() - ConverterColumnCount;
     WriteHeader(options.format, batch.columns, batch.out);
 
-    FieldInput field;
     ShowingHandler handler = [&](const DialogShowing &showing, DialogEdit &edit) {
-        AnswerShowing(batch, showing, edit, field);
+        AnswerShowing(batch, showing, edit);
     };
     bool driven = DriveOpening(module, handler, error);
     batch.out.Flush();

@@ -462,7 +462,7 @@ constexpr std::size_t ShortCopySlack = 16;
 
 }  // namespace
 
-bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::string_view input,
+bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::string_view input, bool inputPlain,
                           std::size_t emptyColumns, BlockWriter &out) {
     static_assert(ConverterColumnCount == 13, "a value for each of the converter's columns below");
     // Room for the longest row: the input, every item's whole text (an ISO
@@ -476,7 +476,12 @@ bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::str
     // each kind a constant so that its steps are laid out in place.
     const FarDialogItem *items = showing.items;
     char *to = out.block.get() + out.used;
-    to = CopyTsvValue(input, to);
+    if (inputPlain) {
+        std::memcpy(to, input.data(), input.size());
+        to += input.size();
+    } else {
+        to = CopyTsvValue(input, to);
+    }
     *to++ = '\t';
     to = PutTsvItem(items[ItemDateUTC], TsvValue::Date, separator, to);
     *to++ = '\t';

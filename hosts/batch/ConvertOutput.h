@@ -117,9 +117,10 @@ void WriteRow(OutputFormat format, const std::vector<OutputColumn> &columns, con
 // Writes one TSV row straight from the items of a showing after a
 // successful recalculation: the converter's columns, `input` first, then
 // `emptyColumns` empty ones. The same bytes as ReadConverterValues and
-// WriteRow give, without the cells between. Returns false, having written
-// nothing, for an input too long for a block.
-bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::string_view input,
+// WriteRow give, without the cells between. `inputPlain` tells that the
+// input holds no byte below 0x20 (false: it may). Returns false, having
+// written nothing, for an input too long for a block.
+bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::string_view input, bool inputPlain,
                           std::size_t emptyColumns, BlockWriter &out);
 
 // One instant in text: the copy export's lines, LF line ends, a blank line

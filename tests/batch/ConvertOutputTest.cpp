@@ -5,6 +5,7 @@
 // shapes), and at the edges of the output block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -48,10 +49,18 @@ std::string CellsRow(const Items &items, char separator, std::string_view input,
     return std::string(out.block.get(), out.used);
 }
 
+// The row written straight from the items; when the input holds no byte
+// below 0x20, told so or not, alike.
 std::string DirectRow(const Items &items, char separator, std::string_view input, std::size_t emptyColumns) {
     BlockWriter out;
-    EXPECT_TRUE(WriteTsvConverterRow(items.Showing(), separator, input, emptyColumns, out));
-    return std::string(out.block.get(), out.used);
+    EXPECT_TRUE(WriteTsvConverterRow(items.Showing(), separator, input, false, emptyColumns, out));
+    std::string row(out.block.get(), out.used);
+    if (std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; })) {
+        out.used = 0;
+        EXPECT_TRUE(WriteTsvConverterRow(items.Showing(), separator, input, true, emptyColumns, out));
+        EXPECT_EQ(std::string(out.block.get(), out.used), row);
+    }
+    return row;
 }
 
 std::string Escaped(std::string_view text) {
@@ -264,7 +273,7 @@ TEST(ConvertOutputTest, TsvRowsFillTheBlockAsTheCellsRowsDo) {
         out.stream = stream;
         std::memset(out.block.get(), 'p', start);
         out.used = start;
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(WriteTsvConverterRow(items.Showing(), '.', input, 1, out));
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(WriteTsvConverterRow(items.Showing(), '.', input, true, 1, out));
         EXPECT_LT(out.used, BlockWriter::BlockSize) << "a full block goes out at the row's end";
         EXPECT_EQ(Everything(out, stream), std::string(start, 'p') + row + row + row) << "from " << start;
         std::fclose(stream);
