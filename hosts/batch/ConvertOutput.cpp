@@ -416,6 +416,16 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
 // same rules in their general form.
 [[gnu::always_inline]] inline char *PutTsvItem(const FarDialogItem &item, TsvValue kind, char separator, char *to) {
     const char *data = item.Data;
+    if (kind == TsvValue::Date) {
+        // A plain date is 11 bytes without a control byte among its first
+        // 8, its last 3 digits (which PutIsoDate sees to), then the
+        // terminator.
+        std::uint64_t head;
+        std::memcpy(&head, data, sizeof head);
+        if (!AnyControlByte(head) && data[11] == '\0') {
+            if (char *end = PutIsoDate(std::string_view(data, 11), to); end != nullptr) return end;
+        }
+    }
     std::size_t length = ShortPlainLength(data);
     if (length < DialogDataSize && !(kind == TsvValue::Number && separator != '.')) {
         std::string_view text;

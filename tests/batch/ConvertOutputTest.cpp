@@ -44,7 +44,8 @@ std::string CellsRow(const Items &items, char separator, std::string_view input,
     std::vector<Cell> cells(columns.size());
     ConverterValues values;
     ReadConverterValues(items.Showing(), separator, input, values, cells.data());
-    BlockWriter out;
+    static BlockWriter out;  // no stream: one row never fills a block
+    out.used = 0;
     WriteRow(OutputFormat::Tsv, columns, cells.data(), out);
     return std::string(out.block.get(), out.used);
 }
@@ -52,7 +53,8 @@ std::string CellsRow(const Items &items, char separator, std::string_view input,
 // The row written straight from the items; when the input holds no byte
 // below 0x20, told so or not, alike.
 std::string DirectRow(const Items &items, char separator, std::string_view input, std::size_t emptyColumns) {
-    BlockWriter out;
+    static BlockWriter out;
+    out.used = 0;
     EXPECT_TRUE(WriteTsvConverterRow(items.Showing(), separator, input, false, emptyColumns, out));
     std::string row(out.block.get(), out.used);
     if (std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; })) {
@@ -212,7 +214,7 @@ std::string LegacyIsoDate(std::string_view date, bool &missing) {
 TEST(ConvertOutputTest, DatesReadAsTheyWereReadByteByByte) {
     // Every date frame over the bytes next to each class the reading tells
     // apart, in every column it looks at (4.8 million texts), then random
-    // day and month bytes.
+    // day and month bytes, in the cells and in the TSV row alike.
     const char Near[] = {'/', '0', '9', ':', ' ', '-', '.', '\0', '\xB9'};
     std::string date = "01.01. 2000";
     Items items;
@@ -246,6 +248,7 @@ TEST(ConvertOutputTest, DatesReadAsTheyWereReadByteByByte) {
         for (std::size_t column = 6; column < 11; ++column) date[column] = static_cast<char>('0' + random() % 10);
         if (random() % 3 == 0) date[6] = random() % 2 ? ' ' : '-';
         check();
+        ASSERT_EQ(DirectRow(items, '.', "", 0), CellsRow(items, '.', "", 0)) << Escaped(date);
     }
 }
 
