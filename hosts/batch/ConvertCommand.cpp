@@ -324,7 +324,7 @@ void AnswerShowing(Batch &batch, const DialogShowing &showing, DialogEdit &edit)
     if (showing.number == 1) batch.separator = SeparatorShown(showing);
     switch (batch.awaiting) {
     case Batch::Awaiting::Result:
-        if (!showing.Text(ItemMessage).empty()) {
+        if (!showing.IsEmpty(ItemMessage)) {
             Fail(batch, std::string(showing.Text(ItemMessage)));
         } else if (batch.options.format == OutputFormat::Text) {
             // The seven lines come from the dialog's own Copy.

@@ -88,19 +88,21 @@ char *PutNumber(std::string_view text, char separator, char *to) {
     return to;
 }
 
-// "(Sat)" as "Sat".
-[[gnu::always_inline]] inline std::string_view WeekdayShown(std::string_view shown) {
-    std::string_view text = Trimmed(shown);
-    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = Trimmed(text.substr(1, text.size() - 2));
+// A weekday, already trimmed: "(Sat)" as "Sat".
+[[gnu::always_inline]] inline std::string_view WithoutBrackets(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') return Trimmed(text.substr(1, text.size() - 2));
     return text;
 }
 
-// The sunspot number, empty where the dialog shows " NO DATA". Like the
-// others, the text it returns lies within the shown one.
-[[gnu::always_inline]] inline std::string_view SunspotShown(std::string_view shown) {
-    std::string_view text = Trimmed(shown);
+std::string_view WeekdayShown(std::string_view shown) { return WithoutBrackets(Trimmed(shown)); }
+
+// A sunspot number, already trimmed: empty for NO DATA. Like the others,
+// the text it returns lies within the one it is given.
+[[gnu::always_inline]] inline std::string_view WithoutNoData(std::string_view text) {
     return text == "NO DATA" ? text.substr(0, 0) : text;
 }
+
+std::string_view SunspotShown(std::string_view shown) { return WithoutNoData(Trimmed(shown)); }
 
 // ---- The cells ---------------------------------------------------------------
 // The readers below set their cell in place rather than return it: a Cell
@@ -436,8 +438,8 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
         }
         case TsvValue::Text:
         case TsvValue::Number: text = TrimmedShortPlain(data, length); break;
-        case TsvValue::Weekday: text = WeekdayShown(TrimmedShortPlain(data, length)); break;
-        case TsvValue::Sunspot: text = SunspotShown(TrimmedShortPlain(data, length)); break;
+        case TsvValue::Weekday: text = WithoutBrackets(TrimmedShortPlain(data, length)); break;
+        case TsvValue::Sunspot: text = WithoutNoData(TrimmedShortPlain(data, length)); break;
         }
         // At most 15 bytes, which start within the first 16 of Data: two
         // words copy them, whatever follows landing beyond the value's end

@@ -58,8 +58,7 @@ void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t 
 }
 
 // A line that does not lie whole in the block read last: it goes on into
-// the next block, or is the last one. Kept apart from ReadLine, which most
-// lines leave early.
+// the next block, or is the last one.
 [[gnu::noinline]] bool ReadSpanningLine(LineReader &reader) {
     reader.kept.clear();
     std::size_t seen = 0;  // bytes of the line's text so far, from its first non-blank
@@ -81,6 +80,20 @@ void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t 
     }
     reader.line = reader.kept;
     return any;
+}
+
+// A line that holds a control byte, or lies near the end of the block or
+// beyond it: found by its LF alone.
+[[gnu::noinline]] bool ReadLineSlowly(LineReader &reader) {
+    const char *start = reader.buffer.data() + reader.at;
+    std::size_t available = reader.buffer.size() - reader.at;
+    if (const void *newline = std::memchr(start, '\n', available); newline != nullptr) {
+        std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
+        TakeInPlace(reader, start, count);
+        reader.at += count + 1;
+        return true;
+    }
+    return ReadSpanningLine(reader);
 }
 
 }  // namespace
@@ -106,11 +119,5 @@ bool ReadLine(LineReader &reader) {
             return true;
         }
     }
-    if (const void *newline = std::memchr(start, '\n', available); newline != nullptr) {
-        std::size_t count = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
-        TakeInPlace(reader, start, count);
-        reader.at += count + 1;
-        return true;
-    }
-    return ReadSpanningLine(reader);
+    return ReadLineSlowly(reader);
 }

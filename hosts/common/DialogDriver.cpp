@@ -137,11 +137,6 @@ int ZV_STDCALL DriverCopyToClipboard(const char *data) {
 
 }  // namespace
 
-void DialogEdit::Write(int item, std::string_view text) {
-    if (textCount < MaxTexts) texts[textCount++] = {item, text};
-    else tooManyTexts = true;
-}
-
 bool FitsItem(std::string_view text) {
     if (ShortText::Fits(text.size())) return !ShortText(text).HoldsZero();
     return text.size() < DialogDataSize && text.find('\0') == std::string_view::npos;

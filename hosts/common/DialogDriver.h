@@ -35,7 +35,10 @@ struct DialogEdit {
     int closeWith = DialogCancelled;
 
     // Adds a text to write; the handler keeps its bytes alive until it returns.
-    void Write(int item, std::string_view text);
+    void Write(int item, std::string_view text) {
+        if (textCount < MaxTexts) texts[textCount++] = {item, text};
+        else tooManyTexts = true;
+    }
 };
 
 // One showing as the handler sees it.
@@ -47,6 +50,8 @@ struct DialogShowing {
 
     // Returns the item's text, up to its terminator (within the 512 bytes).
     std::string_view Text(int item) const { return Text(items[item].Data); }
+    // Returns true when the item's text is empty: its first byte ends it.
+    bool IsEmpty(int item) const { return items[item].Data[0] == '\0'; }
     static std::string_view Text(const char *data) { return std::string_view(data, DataLength(data)); }
 
     // Returns the length of the text in an item's Data: the bytes before its
