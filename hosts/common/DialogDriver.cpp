@@ -12,7 +12,7 @@ constexpr int OpenFromPluginsMenu = 1;
 constexpr const char *MenuText = "Zentrovel";
 
 StartupRecords Records;
-const ShowingHandler *Handler = nullptr;
+ShowingCallback Handler{nullptr, nullptr};
 int Showings = 0;
 bool InDialog = false;
 bool Cancelled = false;
@@ -87,7 +87,7 @@ bool ApplyEdit(FarDialogItem *items, const DialogEdit &edit) {
 int ZV_STDCALL DriverDialog(std::intptr_t pluginNumber, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
                             const char * /*helpTopic*/, FarDialogItem *items, int itemsNumber) {
     if (pluginNumber != ModuleNumber()) RecordFailure("the module called Dialog with a wrong ModuleNumber");
-    else if (Handler == nullptr) RecordFailure("the module called Dialog outside OpenPlugin");
+    else if (Handler.answer == nullptr) RecordFailure("the module called Dialog outside OpenPlugin");
     else if (InDialog) RecordFailure("the module called Dialog while its dialog was open");
     else if (Cancelled) RecordFailure("the module showed the dialog again after Esc");
     else if (!ItemsAreSound(items, itemsNumber))
@@ -99,7 +99,7 @@ int ZV_STDCALL DriverDialog(std::intptr_t pluginNumber, int /*x1*/, int /*y1*/, 
     try {
         DialogShowing showing{items, ++Showings, Copied, WasCopied};
         DialogEdit edit;
-        (*Handler)(showing, edit);
+        Handler.answer(Handler.context, showing, edit);
         Copied.clear();
         WasCopied = false;
         if (ApplyEdit(items, edit)) result = edit.closeWith;
@@ -157,14 +157,21 @@ bool StartDriver(const LoadedModule &module, std::string &error) {
 }
 
 bool DriveOpening(const LoadedModule &module, const ShowingHandler &handler, std::string &error) {
-    Handler = &handler;
+    auto answer = [](void *context, const DialogShowing &showing, DialogEdit &edit) {
+        (*static_cast<const ShowingHandler *>(context))(showing, edit);
+    };
+    return DriveOpening(module, ShowingCallback{answer, const_cast<ShowingHandler *>(&handler)}, error);
+}
+
+bool DriveOpening(const LoadedModule &module, ShowingCallback callback, std::string &error) {
+    Handler = callback;
     Failure.clear();
     Showings = 0;
     Cancelled = false;
     Copied.clear();
     WasCopied = false;
     module.openPlugin(OpenFromPluginsMenu, 0);
-    Handler = nullptr;
+    Handler = {nullptr, nullptr};
     if (Failure.empty() && Showings == 0) RecordFailure("OpenPlugin returned without showing the dialog");
     if (Failure.empty()) return true;
     error = Failure;

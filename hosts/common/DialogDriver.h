@@ -74,6 +74,13 @@ struct DialogShowing {
 
 using ShowingHandler = std::function<void(const DialogShowing &showing, DialogEdit &edit)>;
 
+// A handler as a plain function and its context, for a host that answers
+// a showing per line of its input and needs no std::function between.
+struct ShowingCallback {
+    void (*answer)(void *context, const DialogShowing &showing, DialogEdit &edit);
+    void *context;
+};
+
 // Returns true when a text fits an item's Data: at most 511 bytes, no zero byte.
 bool FitsItem(std::string_view text);
 
@@ -88,3 +95,4 @@ bool StartDriver(const LoadedModule &module, std::string &error);
 // failed, or an edit could not be written; the dialog was then closed as by
 // Esc.
 bool DriveOpening(const LoadedModule &module, const ShowingHandler &handler, std::string &error);
+bool DriveOpening(const LoadedModule &module, ShowingCallback callback, std::string &error);
