@@ -260,16 +260,13 @@ void Fail(Batch &batch, const std::string &message) {
     WriteRow(batch.options.format, batch.columns, batch.cells.data(), batch.out);
 }
 
-void WriteConverted(Batch &batch, const DialogShowing &showing) {
-    ++batch.converted;
+// A converted value in every form but a TSV row straight from the items.
+[[gnu::noinline]] void WriteConvertedCells(Batch &batch, const DialogShowing &showing) {
     if (batch.options.format == OutputFormat::Text && !batch.options.ephemeris) {
         WriteTextBlock(showing.copied, batch.firstBlock, batch.out);
         batch.firstBlock = false;
         return;
     }
-    if (batch.tsvFromItems &&
-        WriteTsvConverterRow(showing, batch.separator, batch.input, batch.inputPlain, batch.emptyColumns, batch.out))
-        return;
     // The converter's cells, the ephemeris's, then the error column's (and
     // any other) empty.
     Cell *rest = batch.cells.data() + ConverterColumnCount;
@@ -287,6 +284,15 @@ void WriteConverted(Batch &batch, const DialogShowing &showing) {
     }
     std::fill(rest, batch.cells.data() + batch.cells.size(), Cell{});
     WriteRow(batch.options.format, batch.columns, batch.cells.data(), batch.out);
+}
+
+// A converted value: most often a TSV row straight from the items.
+[[gnu::always_inline]] inline void WriteConverted(Batch &batch, const DialogShowing &showing) {
+    ++batch.converted;
+    if (batch.tsvFromItems &&
+        WriteTsvConverterRow(showing, batch.separator, batch.input, batch.inputPlain, batch.emptyColumns, batch.out))
+        return;
+    WriteConvertedCells(batch, showing);
 }
 
 // True when text of at least 8 bytes holds no byte below 0x20, read a word
@@ -431,10 +437,10 @@ int Convert(Batch &batch) {
     batch.emptyColumns = batch.columns.size() - ConverterColumnCount;
     WriteHeader(options.format, batch.columns, batch.out);
 
-    ShowingHandler handler = [&](const DialogShowing &showing, DialogEdit &edit) {
-        AnswerShowing(batch, showing, edit);
+    auto answer = [](void *context, const DialogShowing &showing, DialogEdit &edit) {
+        AnswerShowing(*static_cast<Batch *>(context), showing, edit);
     };
-    bool driven = DriveOpening(module, handler, error);
+    bool driven = DriveOpening(module, ShowingCallback{answer, &batch}, error);
     batch.out.Flush();
     batch.progress.Clear();
     UnloadModule(module);

@@ -376,37 +376,44 @@ bool WriteTsvRowInPlace(std::size_t columnCount, const Cell *cells, BlockWriter 
 
 // ---- TSV straight from the items -----------------------------------------
 
-// Returns the length of an item's short text, one that ends within the
-// first 16 bytes of Data, when it is plain: free of bytes below 0x20, so
-// that its padding is blanks and the TSV rule leaves it as it is. Returns
-// DialogDataSize for any other. Most texts are short and plain, and one
-// read of their words shows both: their first byte below 0x20 is their
-// terminator.
-[[gnu::always_inline]] inline std::size_t ShortPlainLength(const char *data) {
-    std::uint64_t word;
-    std::memcpy(&word, data, sizeof word);
-    std::uint64_t marks = FirstControlMark(word);
+// Sets `text` to an item's text without its padding and returns true when
+// the text is short and plain: it ends within the first 16 bytes of Data
+// and holds no byte below 0x20, so that its padding is blanks and the TSV
+// rule leaves it as it is. Returns false for any other. Most texts are
+// short and plain, and a read of their words shows it: their first byte
+// below 0x20 is their terminator. The first word also gives the first
+// byte that is no blank, and the text's last byte ends the search for its
+// last.
+[[gnu::always_inline]] inline bool TrimmedShortPlain(const char *data, std::string_view &text) {
+    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
+    std::uint64_t head;
+    std::memcpy(&head, data, sizeof head);
+    std::uint64_t marks = FirstControlMark(head);
     std::size_t at = 0;
     if (marks == 0) {
+        std::uint64_t word;
         std::memcpy(&word, data + 8, sizeof word);
         marks = FirstControlMark(word);
-        if (marks == 0) return DialogDataSize;
+        if (marks == 0) return false;
         at = 8;
     }
-    std::size_t length = at + static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
-    return data[length] == '\0' ? length : DialogDataSize;
-}
-
-// A short plain text without its padding, which can only be blanks: the
-// terminator ends the search for the first byte that is none, and that
-// byte the search for the last.
-[[gnu::always_inline]] inline std::string_view TrimmedShortPlain(const char *data, std::size_t length) {
-    std::size_t first = 0;
-    while (data[first] == ' ') ++first;
-    if (first == length) return std::string_view(data + length, 0);
+    std::size_t length = at + static_cast<unsigned>(__builtin_ctzll(marks)) / 8;
+    if (data[length] != '\0') return false;
+    // The terminator is no blank: the first byte that differs from a blank
+    // is at most the terminator.
+    std::uint64_t unlikeBlanks = head ^ EveryByte * ' ';
+    std::size_t first = 8;
+    if (unlikeBlanks != 0) first = static_cast<unsigned>(__builtin_ctzll(unlikeBlanks)) / 8;
+    else
+        while (data[first] == ' ') ++first;
+    if (first == length) {
+        text = std::string_view(data + length, 0);
+        return true;
+    }
     std::size_t end = length;
     while (data[end - 1] == ' ') --end;
-    return std::string_view(data + first, end - first);
+    text = std::string_view(data + first, end - first);
+    return true;
 }
 
 // How an item's text becomes a TSV value.
@@ -428,18 +435,14 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
             if (char *end = PutIsoDate(std::string_view(data, 11), to); end != nullptr) return end;
         }
     }
-    std::size_t length = ShortPlainLength(data);
-    if (length < DialogDataSize && !(kind == TsvValue::Number && separator != '.')) {
-        std::string_view text;
+    std::string_view text;
+    if (!(kind == TsvValue::Number && separator != '.') && TrimmedShortPlain(data, text)) {
         switch (kind) {
-        case TsvValue::Date: {
-            char *end = PutIsoDate(std::string_view(data, length), to);
-            return end == nullptr ? to : end;
-        }
+        case TsvValue::Date: return to;  // a text of another shape than a date's
         case TsvValue::Text:
-        case TsvValue::Number: text = TrimmedShortPlain(data, length); break;
-        case TsvValue::Weekday: text = WithoutBrackets(TrimmedShortPlain(data, length)); break;
-        case TsvValue::Sunspot: text = WithoutNoData(TrimmedShortPlain(data, length)); break;
+        case TsvValue::Number: break;
+        case TsvValue::Weekday: text = WithoutBrackets(text); break;
+        case TsvValue::Sunspot: text = WithoutNoData(text); break;
         }
         // At most 15 bytes, which start within the first 16 of Data: two
         // words copy them, whatever follows landing beyond the value's end
@@ -462,9 +465,9 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
     }
     case TsvValue::Number: break;
     }
-    std::string_view text = Trimmed(shown);
-    if (separator == '.') return CopyTsvValue(text, to);
-    char *end = PutNumber(text, separator, to);
+    std::string_view number = Trimmed(shown);
+    if (separator == '.') return CopyTsvValue(number, to);
+    char *end = PutNumber(number, separator, to);
     return CopyTsvValue(std::string_view(to, static_cast<std::size_t>(end - to)), to);
 }
 
