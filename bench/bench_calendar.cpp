@@ -4,7 +4,7 @@
 //
 //   DateToJD    vs eraCal2jd (date only) and eraDtf2d (date and time)
 //   JDToDate    vs eraJd2cal (date and day fraction) and eraD2dtf (to ms)
-//   JDToCarRot, FormatText("%13.4f"), ParseReal
+//   JDToCarRot, FormatText("%13.4f"), ParseReal, ParseRealAsDouble
 //
 // Input sets: "modern" instants of years 1000..2100; "wide" of -4713..32767,
 // which ERFA also takes; "full" of -32768..32767, the converter's range. ERFA
@@ -133,8 +133,27 @@ void BM_ParseReal(benchmark::State &state) {
 BENCHMARK(BM_DateToJD)->ArgName("set")->Arg(Modern)->Arg(Wide)->Arg(Full);
 BENCHMARK(BM_JDToDate)->ArgName("set")->Arg(Modern)->Arg(Wide)->Arg(Full);
 BENCHMARK(BM_JDToCarRot)->ArgName("set")->Arg(Modern)->Arg(Full);
+// The same texts read as the engine reads a field: straight to double.
+void BM_ParseRealAsDouble(benchmark::State &state) {
+    std::vector<std::string> texts;
+    char text[64];
+    for (double jd : JulianDays(Modern)) {
+        TextBuffer out = TextOver(text);
+        FormatText(out, "%13.4f", {jd});
+        texts.emplace_back(TextOf(out));
+    }
+    std::size_t i = 0;
+    double value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseRealAsDouble(texts[i], value));
+        benchmark::DoNotOptimize(value);
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
 BENCHMARK(BM_FormatText);
 BENCHMARK(BM_ParseReal);
+BENCHMARK(BM_ParseRealAsDouble);
 
 #ifdef ZV_HAVE_ERFA
 

@@ -78,11 +78,15 @@ BENCHMARK(BM_RecalculateJulianCalendarDate);
 
 // ---- BM_RecalculateJulianDay in parts ---------------------------------------
 
-// Reading: the Julian Day field's text as a real.
+// Reading: the Julian Day field's text as the double the engine keeps.
 void BM_RecalculatePartReading(benchmark::State &state) {
     FarDialogItem item{};
     std::strcpy(item.Data, " 2451545.0000");
-    for (auto _ : state) benchmark::DoNotOptimize(ParseReal(ItemText(item)));
+    double jd = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseRealAsDouble(ItemText(item), jd));
+        benchmark::DoNotOptimize(jd);
+    }
 }
 BENCHMARK(BM_RecalculatePartReading);
 
