@@ -10,7 +10,7 @@
 namespace {
 
 TEST(SetBufferTextOverlap, TextWithinTheBufferMovesWhole) {
-    for (std::size_t length : {0u, 1u, 5u, 31u, 32u, 33u, 100u}) {
+    for (std::size_t length = 0; length <= 40; ++length) {
         std::string want;
         for (std::size_t i = 0; i < length; ++i) want += static_cast<char>('a' + i % 26);
         for (int offset : {-7, -1, 1, 7}) {
