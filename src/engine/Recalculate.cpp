@@ -198,10 +198,10 @@ void WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
 // The record is decoded from a Julian Day, so its weekday is filled in.
 // "(Sat)" and its terminator go into Data as one block.
 void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
-    const std::string_view name = WeekdayName(record.wDayOfWeek);  // three letters
+    const std::string_view name = WeekdayName(record.wDayOfWeek);  // three letters, or none
     char text[] = "(   )";
     static_assert(sizeof text <= sizeof item.Data);
-    std::memcpy(text + 1, name.data(), name.size() < 3 ? name.size() : 3);
+    if (name.size() == 3) std::memcpy(text + 1, name.data(), 3);
     std::memcpy(item.Data, text, sizeof text);
 }
 
