@@ -4,7 +4,8 @@
 //
 //   DateToJD    vs eraCal2jd (date only) and eraDtf2d (date and time)
 //   JDToDate    vs eraJd2cal (date and day fraction) and eraD2dtf (to ms)
-//   JDToCarRot, FormatText("%13.4f"), ParseReal, ParseRealAsDouble
+//   JDToCarRot, FormatText("%13.4f"), the field texts of a recalculation,
+//   ParseReal, ParseRealAsDouble
 //
 // Input sets: "modern" instants of years 1000..2100; "wide" of -4713..32767,
 // which ERFA also takes; "full" of -32768..32767, the converter's range. ERFA
@@ -114,6 +115,38 @@ void BM_FormatText(benchmark::State &state) {
     }
 }
 
+// The field texts of one recalculation, of varied instants: the three
+// reals as the dialog writes them ("%13.4f", "%10.4f", "%11.5f"), the
+// longitude and a sunspot number ("%3d"), a date and a time.
+void BM_FieldTexts(benchmark::State &state) {
+    struct Fields {
+        double jd, rotation, year;
+        std::int32_t longitude;
+        SYSTEMTIME record;
+    };
+    std::vector<Fields> inputs;
+    for (const SYSTEMTIME &record : Records(Modern)) {
+        const double jd = DateToJD(record);
+        const double rotation = JDToCarRot(jd);
+        inputs.push_back({jd, rotation, JDToYear(jd), static_cast<std::int32_t>(jd) % 360, record});
+    }
+    std::size_t i = 0;
+    char text[64];
+    for (auto _ : state) {
+        const Fields &fields = inputs[i];
+        TextBuffer out = TextOver(text);
+        FormatReal(out, fields.jd, 13, 4);
+        FormatReal(out, fields.rotation, 10, 4);
+        FormatReal(out, fields.year, 11, 5);
+        FormatInteger(out, fields.longitude, 3, -1);
+        FormatInteger(out, fields.longitude / 3, 3, -1);
+        FormatDate(out, fields.record);
+        FormatTime(out, fields.record);
+        benchmark::DoNotOptimize(text[0]);
+        i = (i + 1) & (InputCount - 1);
+    }
+}
+
 void BM_ParseReal(benchmark::State &state) {
     // Texts as the Julian Day field shows them.
     std::vector<std::string> texts;
@@ -152,6 +185,7 @@ void BM_ParseRealAsDouble(benchmark::State &state) {
 }
 
 BENCHMARK(BM_FormatText);
+BENCHMARK(BM_FieldTexts);
 BENCHMARK(BM_ParseReal);
 BENCHMARK(BM_ParseRealAsDouble);
 
