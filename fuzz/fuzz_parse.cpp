@@ -1,11 +1,13 @@
-// ParseInteger and ParseReal on arbitrary bytes, with "." and with "," as
-// the decimal separator. Checked: nothing but ConversionError escapes; the
-// verdict and the value agree with a plain reading of the number syntax;
+// ParseInteger, ParseReal and ParseRealAsDouble on arbitrary bytes, with "."
+// and with "," as the decimal separator. Checked: nothing but ConversionError
+// escapes; the verdict and the value agree with a plain reading of the number
+// syntax, and ParseRealAsDouble with ParseReal rounded to double;
 // what they read, printed with FormatText and read again, comes back (the
 // integers exactly, the reals within half a unit of the last printed digit).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -138,6 +140,19 @@ FUZZ_ORACLE void CheckReal(std::string_view text, char separator) {
         value = ParseReal(text);
         accepted = true;
     } catch (const ConversionError &) {
+    }
+
+    // The engine's reading straight to double: the same verdict, and the
+    // bits of the extended value rounded and held to the double range.
+    double direct = 0;
+    const bool directRead = ParseRealAsDouble(text, direct);
+    FUZZ_CHECK(directRead == accepted, "ParseRealAsDouble " + std::string(directRead ? "accepts " : "refuses ") +
+                                           "what ParseReal does not: " + Describe(text, separator));
+    if (accepted) {
+        const double want = AsDouble(value);
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "ParseRealAsDouble gives %.17g, not %.17g, for ", direct, want);
+        FUZZ_CHECK(std::memcmp(&direct, &want, sizeof want) == 0, detail + Describe(text, separator));
     }
 
     if (!expected.accepted) {
