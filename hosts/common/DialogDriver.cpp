@@ -100,8 +100,10 @@ int ZV_STDCALL DriverDialog(std::intptr_t pluginNumber, int /*x1*/, int /*y1*/, 
         DialogShowing showing{items, ++Showings, Copied, WasCopied};
         DialogEdit edit;
         Handler.answer(Handler.context, showing, edit);
-        Copied.clear();
-        WasCopied = false;
+        if (WasCopied) {
+            Copied.clear();
+            WasCopied = false;
+        }
         if (ApplyEdit(items, edit)) result = edit.closeWith;
         else RecordFailure("the host's edit does not fit the dialog's items");
     } catch (const std::exception &error) {
