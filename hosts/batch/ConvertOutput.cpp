@@ -90,7 +90,8 @@ char *PutNumber(std::string_view text, char separator, char *to) {
 
 // A weekday, already trimmed: "(Sat)" as "Sat".
 [[gnu::always_inline]] inline std::string_view WithoutBrackets(std::string_view text) {
-    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') return Trimmed(text.substr(1, text.size() - 2));
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
+        return Trimmed(std::string_view(text.data() + 1, text.size() - 2));
     return text;
 }
 
@@ -491,7 +492,16 @@ bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::str
     // each kind a constant so that its steps are laid out in place.
     const FarDialogItem *items = showing.items;
     char *to = out.block.get() + out.used;
-    if (inputPlain) {
+    if (inputPlain && input.size() >= 8 && input.size() <= 16) {
+        // Its first and last 8 bytes, which between them are all of it.
+        std::uint64_t first;
+        std::uint64_t last;
+        std::memcpy(&first, input.data(), sizeof first);
+        std::memcpy(&last, input.data() + input.size() - 8, sizeof last);
+        std::memcpy(to, &first, sizeof first);
+        std::memcpy(to + input.size() - 8, &last, sizeof last);
+        to += input.size();
+    } else if (inputPlain) {
         std::memcpy(to, input.data(), input.size());
         to += input.size();
     } else {

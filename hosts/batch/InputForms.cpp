@@ -159,6 +159,20 @@ bool ReadDateTime(InputKind kind, std::string_view text, FieldInput &input, std:
     return true;
 }
 
+// A number of more bytes than a field holds.
+[[gnu::noinline]] bool NumberTooLong(std::size_t length, std::string &error) {
+    error = TooLongMessage(length);
+    return false;
+}
+
+// Returns the number with the dialog's separator for its ".": itself when
+// it holds none, else its copy in `out`, which holds a field's text.
+[[gnu::noinline]] std::string_view WithSeparator(std::string_view text, char separator, char *out) {
+    if (text.find('.') == std::string_view::npos) return text;
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i] == '.' ? separator : text[i];
+    return std::string_view(out, text.size());
+}
+
 }  // namespace
 
 bool ParseInputKind(std::string_view name, InputKind &kind) {
@@ -198,15 +212,9 @@ bool MakeFieldInput(InputKind kind, std::string_view text, char separator, Field
     case InputKind::JD:
     case InputKind::CarRot:
     case InputKind::Year:
-        if (text.size() > sizeof input.numberText) {
-            error = TooLongMessage(text.size());
-            return false;
-        }
+        if (text.size() > sizeof input.numberText) return NumberTooLong(text.size(), error);
         input.number = text;
-        if (separator != '.' && text.find('.') != std::string_view::npos) {
-            for (std::size_t i = 0; i < text.size(); ++i) input.numberText[i] = text[i] == '.' ? separator : text[i];
-            input.number = std::string_view(input.numberText, text.size());
-        }
+        if (separator != '.') input.number = WithSeparator(text, separator, input.numberText);
         input.numberItem = kind == InputKind::JD ? ItemJD : kind == InputKind::CarRot ? ItemCarRot : ItemYear;
         input.closeWith = input.numberItem;
         return true;

@@ -83,8 +83,12 @@ void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t 
 }
 
 // A line that holds a control byte, or lies near the end of the block or
-// beyond it: found by its LF alone.
+// beyond it: found by its LF alone. (A plain line sets all of the line's
+// members in ReadLine.)
 [[gnu::noinline]] bool ReadLineSlowly(LineReader &reader) {
+    reader.length = 0;
+    reader.line = {};
+    reader.plain = false;
     const char *start = reader.buffer.data() + reader.at;
     std::size_t available = reader.buffer.size() - reader.at;
     if (const void *newline = std::memchr(start, '\n', available); newline != nullptr) {
@@ -99,9 +103,6 @@ void Keep(LineReader &reader, std::size_t &seen, const char *bytes, std::size_t 
 }  // namespace
 
 bool ReadLine(LineReader &reader) {
-    reader.length = 0;
-    reader.line = {};
-    reader.plain = false;
     const char *start = reader.buffer.data() + reader.at;
     std::size_t available = reader.buffer.size() - reader.at;
 
