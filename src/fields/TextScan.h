@@ -277,7 +277,10 @@ ZV_SCANNER_INLINE const char *ReadDigitRun(const char *const begin, const char *
         // The common run, straight: fewer than 8 digits, all in one window.
         if (end - begin >= 8 && cursor < end) {
             const DigitWord word = SplitDigitWord(DigitWindow(cursor, end));
-            if (word.count < 8 && digits.exact < IntegerPowersOfTen[DigitAccumulator<Real>::SafeDigits - word.count]) {
+            // (A first run, from 0, always fits: SafeDigits is at least 8.)
+            if (word.count < 8 &&
+                (digits.exact == 0 ||
+                 digits.exact < IntegerPowersOfTen[DigitAccumulator<Real>::SafeDigits - word.count])) {
                 if (word.count != 0)
                     digits.exact = digits.exact * IntegerPowersOfTen[word.count] + DigitWordValue(word);
                 return cursor + word.count;
