@@ -160,7 +160,7 @@ enum class Candidate {
 // quotient is (M + r / D) * 2^e, where, with the powers of two that make
 // both integers, r = digits * 2^-e - M * 10^scale and D = 10^scale (e < 0),
 // or r = digits - M * 10^scale * 2^e and D = 10^scale * 2^e (e >= 0).
-// Good takes |r| / D <= 1/2 - 2^-11: then the quotient is more than 2^-11
+// Good takes |r| / D < 1/2 - 2^-11: then the quotient is more than 2^-11
 // of a unit from either midpoint, twice the most that rounding to 64 bits
 // moves it (half its unit, 2^-12 of the double's), so that rounding leaves
 // it on the same side of every midpoint and both roundings give candidate.

@@ -87,8 +87,8 @@ static_assert(sizeof IntegerPowersOfTen / sizeof IntegerPowersOfTen[0] == 20);
 // ---- Decimal numbers ---------------------------------------------------------
 
 // The scanner is inlined where it is called, so that its syntax becomes
-// constants there and its digit runs cost no call.
-// The rare paths stay out of line.
+// constants there and its digit runs cost no call; its rare paths stay out
+// of line.
 #if defined(__GNUC__) || defined(__clang__)
 #define ZV_SCANNER_INLINE inline __attribute__((always_inline))
 #define ZV_SCANNER_OUTLINE __attribute__((noinline))
