@@ -60,6 +60,12 @@ struct ShortText {
     bool HoldsZero() const { return AnyZeroByte(first) || AnyZeroByte(last); }
 };
 
+// FitsItem, laid out where the edits are checked.
+[[gnu::always_inline]] inline bool TextFitsItem(std::string_view text) {
+    if (ShortText::Fits(text.size())) return !ShortText(text).HoldsZero();
+    return text.size() < DialogDataSize && text.find('\0') == std::string_view::npos;
+}
+
 // Writes the edit's texts as the host writes typed texts back: zero-terminated.
 bool ApplyEdit(FarDialogItem *items, const DialogEdit &edit) {
     if (edit.tooManyTexts) return false;
@@ -67,7 +73,7 @@ bool ApplyEdit(FarDialogItem *items, const DialogEdit &edit) {
     for (int i = 0; i < edit.textCount; ++i) {
         const DialogEdit::Text &text = edit.texts[i];
         if (text.item < 0 || text.item >= ConverterItemCount || items[text.item].Type != DI_FIXEDIT) return false;
-        if (!FitsItem(text.text)) return false;
+        if (!TextFitsItem(text.text)) return false;
     }
     for (int i = 0; i < edit.textCount; ++i) {
         std::string_view text = edit.texts[i].text;
@@ -139,10 +145,7 @@ int ZV_STDCALL DriverCopyToClipboard(const char *data) {
 
 }  // namespace
 
-bool FitsItem(std::string_view text) {
-    if (ShortText::Fits(text.size())) return !ShortText(text).HoldsZero();
-    return text.size() < DialogDataSize && text.find('\0') == std::string_view::npos;
-}
+bool FitsItem(std::string_view text) { return TextFitsItem(text); }
 
 bool StartDriver(const LoadedModule &module, std::string &error) {
     HostCallbacks callbacks;
