@@ -40,11 +40,30 @@ constexpr std::uint32_t DayOfMarchYear(const CivilDate &date) {
     return DaysBeforeMarchMonth(marchMonth) + date.day - 1;                             // [0, 365]
 }
 
+// The month and the day of a day of the March year at once: the same line
+// scaled by 2^16 (slope 2^16 / 2141, a hair above 153/5), whose high half
+// is the month counted from 3 (March 3 to February 14) and whose low half
+// 2141 times the day of the month less 1, plus a remainder below 2141.
+constexpr std::uint32_t ScaledMarchYearDay(std::uint32_t dayOfYear) { return 2141 * dayOfYear + 197913; }
+
+// The scaled line gives what the 153/5 line gives, on every day of the year.
+constexpr bool ScaledLineAgrees() {
+    for (std::uint32_t dayOfYear = 0; dayOfYear <= 365; ++dayOfYear) {
+        const std::uint32_t marchMonth = MarchMonthOfDay(dayOfYear);
+        const std::uint32_t scaled = ScaledMarchYearDay(dayOfYear);
+        if ((scaled >> 16) != marchMonth + 3) return false;
+        if ((scaled & 0xFFFF) / 2141 != dayOfYear - DaysBeforeMarchMonth(marchMonth)) return false;
+    }
+    return true;
+}
+static_assert(ScaledLineAgrees(), "the month and day of every day of the March year");
+
 // The calendar date of a day of a lifted March year.
 constexpr CivilDate DateOfMarchYearDay(std::uint32_t liftedMarchYear, std::uint32_t dayOfYear) {
-    const std::uint32_t marchMonth = MarchMonthOfDay(dayOfYear);                    // [0, 11]
-    const std::uint32_t day = dayOfYear - DaysBeforeMarchMonth(marchMonth) + 1;     // [1, 31]
-    const std::uint32_t month = marchMonth < 10 ? marchMonth + 3 : marchMonth - 9;  // [1, 12]
+    const std::uint32_t scaled = ScaledMarchYearDay(dayOfYear);                  // [197913, 979378]
+    const std::uint32_t marchMonth = scaled >> 16;                               // [3, 14]
+    const std::uint32_t day = (scaled & 0xFFFF) / 2141 + 1;                      // [1, 31]
+    const std::uint32_t month = marchMonth > 12 ? marchMonth - 12 : marchMonth;  // [1, 12]
     const std::int32_t year = static_cast<std::int32_t>(liftedMarchYear) - LiftYears + (month <= 2 ? 1 : 0);
     return {year, month, day};
 }
