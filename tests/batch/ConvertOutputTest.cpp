@@ -92,6 +92,8 @@ const AllItemsCase AllItemsCases[] = {
     {"", 0, '\0'},
     {"", 0, 'x'},                        // an empty text before bytes that are no part of it
     {" ", 1, '\0'},
+    {"         1", 10, '\0'},            // more leading blanks than a word holds
+    {"          ", 10, '\0'},
     {"\t\r\n", 3, '\0'},                 // all padding
     {"01.01. 2000", 11, 'x'},
     {"01.01.-0044", 11, '\0'},
