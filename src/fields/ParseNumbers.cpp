@@ -246,25 +246,45 @@ bool FastDouble(const DecimalNumber<long double> &number, double &value) {
     return true;
 }
 
-// Returns true and sets value to the double of text read in the extended
-// type: its value rounded, held to an infinity beyond the double range.
-// Returns false where the text does not read. Out of line: the common
-// texts never come here, and their reading then keeps every value in
-// registers.
 #if defined(__GNUC__) || defined(__clang__)
-__attribute__((noinline))
+#define ZV_OUT_OF_LINE __attribute__((noinline))
+#else
+#define ZV_OUT_OF_LINE
 #endif
-bool ReadExtendedAsDouble(std::string_view text, double &value) {
-    DecimalNumber<long double> number{};
+
+// Returns true and sets value to the double of a scanned number read in the
+// extended type: its value rounded, held to an infinity beyond the double
+// range; returns false beyond the extended range.
+bool ExtendedAsDouble(const DecimalNumber<long double> &number, double &value) {
     long double extended = 0;
-    if (!ScanDecimal(text.data(), text.data() + text.size(), FieldRealSyntax(), number) ||
-        !ExtendedValue(number, extended))
-        return false;
+    if (!ExtendedValue(number, extended)) return false;
     constexpr long double Largest = std::numeric_limits<double>::max();
     if (extended > Largest) value = std::numeric_limits<double>::infinity();
     else if (extended < -Largest) value = -std::numeric_limits<double>::infinity();
     else value = static_cast<double>(extended);
     return true;
+}
+
+// The same for a number whose digits are an integer, given by its parts.
+// Out of line, and by value: the common texts never come here, and their
+// reading then keeps every value in registers.
+ZV_OUT_OF_LINE bool DigitsAsDouble(bool negative, std::uint64_t digits, long long fractionDigits, int exponent,
+                                   double &value) {
+    DecimalNumber<long double> number{};
+    number.negative = negative;
+    number.exact = true;
+    number.digits = digits;
+    number.fractionDigits = fractionDigits;
+    number.exponent = exponent;
+    return ExtendedAsDouble(number, value);
+}
+
+// The same for a text whose digits need the extended type as they are
+// accumulated (about 20 digits and more): scanned again with it.
+ZV_OUT_OF_LINE bool ReadExtendedAsDouble(std::string_view text, double &value) {
+    DecimalNumber<long double> number{};
+    return ScanDecimalWithReal(text.data(), text.data() + text.size(), FieldRealSyntax(), number) &&
+           ExtendedAsDouble(number, value);
 }
 
 }  // namespace
@@ -352,14 +372,18 @@ long double ParseReal(std::string_view text) {
 // read without the extended type, with the same result.
 bool ParseRealAsDouble(std::string_view text, double &value) {
     const FpuControl saved = EnterExtendedPrecision();
-    // The digits in the integer first; a number that needs more, or that
-    // the short path cannot tell, is read again in the extended type.
+    // The digits in the integer first; a number that the short path cannot
+    // tell is scaled in the extended type, one whose digits need it is read
+    // again with it.
     DecimalNumber<long double> number{};
     double result = 0;
     bool read = false;
     switch (ScanDecimalIn<DigitMode::IntegerOnly>(text.data(), text.data() + text.size(), FieldRealSyntax(), number)) {
     case ScanResult::Failed: break;
-    case ScanResult::Read: read = FastDouble(number, result) || ReadExtendedAsDouble(text, result); break;
+    case ScanResult::Read:
+        read = FastDouble(number, result) ||
+               DigitsAsDouble(number.negative, number.digits, number.fractionDigits, number.exponent, result);
+        break;
     case ScanResult::NeedsReal: read = ReadExtendedAsDouble(text, result); break;
     }
     LeaveExtendedPrecision(saved);

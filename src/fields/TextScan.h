@@ -273,11 +273,18 @@ ZV_SCANNER_INLINE const char *ReadDigitRun(const char *const begin, const char *
         for (; cursor < end && IsDecimalDigit(*cursor); ++cursor) digits.AddDigit(*cursor);
         return cursor;
     } else {
+        // A view of fewer than 8 bytes holds fewer than 8 digits, which
+        // always fit the integer: SafeDigits is at least 8.
+        if (end - begin < 8) {
+            for (; cursor < end && IsDecimalDigit(*cursor); ++cursor)
+                digits.exact = digits.exact * 10 + static_cast<std::uint64_t>(*cursor - '0');
+            return cursor;
+        }
 #ifdef ZV_DIGIT_WORDS
         // The common run, straight: fewer than 8 digits, all in one window.
-        if (end - begin >= 8 && cursor < end) {
+        // (A first run, from 0, always fits.)
+        if (cursor < end) {
             const DigitWord word = SplitDigitWord(DigitWindow(cursor, end));
-            // (A first run, from 0, always fits: SafeDigits is at least 8.)
             if (word.count < 8 &&
                 (digits.exact == 0 ||
                  digits.exact < IntegerPowersOfTen[DigitAccumulator<Real>::SafeDigits - word.count])) {
