@@ -9,12 +9,12 @@ Canvas::Canvas(int width, int height)
       height_(std::max(height, 0)),
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
-void Canvas::Clear() { std::fill(cells_.begin(), cells_.end(), Cell{}); }
+void Canvas::Clear() { std::fill(cells_.begin(), cells_.end(), ScreenCell{}); }
 
 void Canvas::Put(int x, int y, wchar_t character, ConsoleColour colour, std::uint8_t style) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (clipped_ && !clip_.Contains(x, y)) return;
-    cells_[static_cast<std::size_t>(y) * width_ + x] = Cell{character, colour, style};
+    cells_[static_cast<std::size_t>(y) * width_ + x] = ScreenCell{character, colour, style};
 }
 
 void Canvas::PutText(int x, int y, const std::wstring &text, ConsoleColour colour, std::uint8_t style) {

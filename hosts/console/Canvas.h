@@ -35,7 +35,7 @@ constexpr wchar_t FrameTopRight = L'\u2557';
 constexpr wchar_t FrameBottomLeft = L'\u255A';
 constexpr wchar_t FrameBottomRight = L'\u255D';
 
-struct Cell {
+struct ScreenCell {
     wchar_t character = L' ';
     ConsoleColour colour = ColourScreen;
     std::uint8_t style = StyleTerminalDefault;
@@ -52,7 +52,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const Cell &At(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
+    const ScreenCell &At(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
 
     // Fills the whole grid with blanks in the terminal's own colours.
     void Clear();
@@ -85,7 +85,7 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<Cell> cells_;
+    std::vector<ScreenCell> cells_;
     Rect clip_;
     bool clipped_ = false;
 };

@@ -126,7 +126,7 @@ const cchar_t *FrameGlyph(wchar_t character) {
     }
 }
 
-void CellLook(const Cell &cell, attr_t &attributes, short &pair) {
+void CellLook(const ScreenCell &cell, attr_t &attributes, short &pair) {
     attributes = A_NORMAL;
     pair = 0;
     if ((cell.style & StyleTerminalDefault) != 0) return;
@@ -284,7 +284,7 @@ void TerminalShow(const Canvas &canvas, int cursorX, int cursorY, CursorShape sh
     TerminalSize(width, height);
     for (int y = 0; y < height && y < canvas.Height(); ++y) {
         for (int x = 0; x < width && x < canvas.Width(); ++x) {
-            const Cell &cell = canvas.At(x, y);
+            const ScreenCell &cell = canvas.At(x, y);
             attr_t attributes;
             short pair;
             CellLook(cell, attributes, pair);

@@ -277,8 +277,8 @@ TEST_F(DialogViewTest, FocusShowsWithoutTheCursor) {
     Press(Key::Kind::Function, KEY_END);
     Canvas canvas(80, 24);
     FrameCursor cursor = DrawDialogScreen(canvas, dialog, L"", false);
-    const Cell &focused = canvas.At(area.x + 9, area.y + 3);
-    const Cell &other = canvas.At(area.x + 9, area.y + 2);
+    const ScreenCell &focused = canvas.At(area.x + 9, area.y + 3);
+    const ScreenCell &other = canvas.At(area.x + 9, area.y + 2);
     EXPECT_EQ(focused.colour, ColourEditFocused);
     EXPECT_NE(focused.style & StyleFocus, 0);
     EXPECT_EQ(other.style & StyleFocus, 0);
