@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "fields/DigitPairs.h"
+#include "fields/WideProduct.h"
 #include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 #include "platform/Platform.h"
@@ -72,26 +73,6 @@ struct DecimalForm {
     int exponent;
 };
 
-// high:low = a * b, exactly.
-void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::uint64_t &low) {
-#if defined(__SIZEOF_INT128__)
-    __extension__ typedef unsigned __int128 Wide;
-    const Wide product = static_cast<Wide>(a) * b;
-    high = static_cast<std::uint64_t>(product >> 64);
-    low = static_cast<std::uint64_t>(product);
-#else
-    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
-    const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
-    const std::uint64_t lowLow = aLow * bLow;
-    const std::uint64_t lowHigh = aLow * bHigh;
-    const std::uint64_t highLow = aHigh * bLow;
-    const std::uint64_t highHigh = aHigh * bHigh;
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
-    low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
-    high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-#endif
-}
-
 // Writes the four decimal digits of value (below 10^4) to out.
 void WriteFourDigits(std::uint32_t value, char *out) {
     std::memcpy(out, DigitPairs + 2 * (value / 100), 2);
@@ -139,10 +120,9 @@ ScaledForm ScaleFromOneUp(double magnitude) {
     // scaled = integer * 10^fractionDigits + fraction * 10^fractionDigits / 2^shift, [10^17, 10^18)
     std::uint64_t scaled = integer * PowersOfTen[fractionDigits];
     if (shift > 0) {
-        std::uint64_t high = 0, low = 0;  // fraction * 10^fractionDigits < 2^109
-        MultiplyWide(fraction, PowersOfTen[fractionDigits], high, low);
-        const std::uint64_t quotient = (high << (64 - shift)) | (low >> shift);
-        const std::uint64_t remainder = low & ((1ULL << shift) - 1);
+        const Wide product = WideProduct(fraction, PowersOfTen[fractionDigits]);  // < 2^109
+        const std::uint64_t quotient = (product.high << (64 - shift)) | (product.low >> shift);
+        const std::uint64_t remainder = product.low & ((1ULL << shift) - 1);
         const std::uint64_t half = 1ULL << (shift - 1);
         scaled += quotient;
         // An exact half goes to the even digit.
@@ -201,9 +181,8 @@ bool RoundsUp(std::uint64_t remainder, int shift, int dropped) {
     if (remainder >= half) return true;
     const std::uint64_t gap = half - remainder;  // [1, half]
     if (gap > half / 8) return false;            // gap * 10 > half already
-    std::uint64_t high = 0, low = 0;             // gap * 10^dropped < 2^106
-    MultiplyWide(gap, PowersOfTen[dropped], high, low);
-    return high == 0 && low < half;
+    const Wide product = WideProduct(gap, PowersOfTen[dropped]);  // < 2^106
+    return product.high == 0 && product.low < half;
 }
 
 // A precision known only at run time, for the templates below; the dialog's
@@ -251,10 +230,9 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
             decimals = product >> shift;
             remainder = product & mask;
         } else {
-            std::uint64_t high = 0, low = 0;
-            MultiplyWide(fraction, scale, high, low);
-            decimals = (high << (64 - shift)) | (low >> shift);
-            remainder = low & mask;
+            const Wide product = WideProduct(fraction, scale);
+            decimals = (product.high << (64 - shift)) | (product.low >> shift);
+            remainder = product.low & mask;
         }
         // Round the last decimal; a carry through nines reaches the integer
         // part and may give it one digit more.

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "fields/TextScan.h"
+#include "fields/WideProduct.h"
 #include "mCalendar/mCalendar.h"
 
 namespace {
@@ -112,23 +113,6 @@ constexpr auto ExactDoublePowers = [] {
         powers[static_cast<std::size_t>(i)] = static_cast<double>(SmallPowersOfTen[i]);
     return powers;
 }();
-
-// A 128-bit unsigned integer in two halves, with what the check needs.
-struct Wide {
-    std::uint64_t high, low;
-};
-
-// Returns a * b, exactly.
-Wide WideProduct(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
-    const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
-    const std::uint64_t lowLow = aLow * bLow;
-    const std::uint64_t lowHigh = aLow * bHigh;
-    const std::uint64_t highLow = aHigh * bLow;
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
-    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            (middle << 32) | (lowLow & 0xFFFFFFFFu)};
-}
 
 // Returns value * 2^shift for 0 <= shift < 128; the caller knows it fits.
 Wide ShiftedLeft(Wide value, int shift) {
