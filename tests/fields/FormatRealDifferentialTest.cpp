@@ -21,9 +21,16 @@ namespace {
 using real_format_cases::Case;
 using real_format_cases::LastPrecision;
 
+// The dialog's precisions have a path of their own for fields up to 16
+// columns: every width from 0 to one past it is compared there.
+constexpr int LastShortWidth = 17;
+
+bool IsDialogPrecision(int precision) { return precision == 4 || precision == 5; }
+
 // Compares FormatReal with the legacy writer's FormatText for one value at
 // one precision, without a width, with one that pads a few columns and one
-// that pads many; reports the first few faults.
+// that pads many, and at the dialog's precisions with every short width;
+// reports the first few faults.
 class RealComparer {
 public:
     RealComparer() {
@@ -31,6 +38,10 @@ public:
             plain_.push_back("%." + std::to_string(precision) + "f");
             wide_.push_back("%24." + std::to_string(precision) + "f");
             narrow_.push_back("%12." + std::to_string(precision) + "f");
+        }
+        for (int width = 0; width <= LastShortWidth; ++width) {
+            shortFour_.push_back("%" + std::to_string(width) + ".4f");
+            shortFive_.push_back("%" + std::to_string(width) + ".5f");
         }
     }
 
@@ -49,6 +60,13 @@ public:
         FormatReal(out, value, 12, precision);
         Report(std::string(TextOf(out)), legacy::FormatText(narrow_[precision].c_str(), {value}), narrow_[precision],
                value);
+        if (!IsDialogPrecision(precision)) return;
+        const std::vector<std::string> &formats = precision == 4 ? shortFour_ : shortFive_;
+        for (int width = 0; width <= LastShortWidth; ++width) {
+            out = TextOver(text);
+            FormatReal(out, value, width, precision);
+            Report(std::string(TextOf(out)), legacy::FormatText(formats[width].c_str(), {value}), formats[width], value);
+        }
     }
 
     long long compared() const { return compared_; }
@@ -62,7 +80,7 @@ private:
         ++reported_;
     }
 
-    std::vector<std::string> plain_, wide_, narrow_;
+    std::vector<std::string> plain_, wide_, narrow_, shortFour_, shortFive_;
     long long compared_ = 0;
     int reported_ = 0;
 };
@@ -91,6 +109,28 @@ TEST_F(DecimalSeparatorTest, RealsAtTheTurnOfBothRoundings) {
     RealComparer comparer;
     CompareAll(comparer, real_format_cases::AtTheTurnOfBothRoundings(32767));
     EXPECT_GT(comparer.compared(), 20000);
+}
+
+// The edges of the dialog's path: each count of integer digits from 1 to 8
+// and its carry through nines into one more (the ninth leaves the path), both
+// signs, at both precisions, with every short width.
+TEST_F(DecimalSeparatorTest, RealsAtTheDigitCountsOfTheDialogsPath) {
+    RealComparer comparer;
+    for (int digits = 1; digits <= 9; ++digits) {
+        const double power = std::pow(10.0, digits);
+        for (int precision : {4, 5}) {
+            const double half = 0.5 / std::pow(10.0, precision);
+            for (double value : {power / 10, power - half, power - 2 * half, power - half / 2}) {
+                double near = value;
+                for (int step = 0; step < 4; ++step) near = std::nextafter(near, 0.0);
+                for (int step = 0; step < 9; ++step, near = std::nextafter(near, 1e300)) {
+                    comparer.Compare(near, precision);
+                    comparer.Compare(-near, precision);
+                }
+            }
+        }
+    }
+    EXPECT_GT(comparer.compared(), 1000);
 }
 
 // A text cut by the buffer's capacity is the beginning of the whole text.
