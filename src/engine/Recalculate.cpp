@@ -319,9 +319,13 @@ void RecalculateItems(const ConverterContext &context, int index) {
 
     Derived derived{};
     if (message == nullptr) message = Derive(jd, context.utcOffsetDays, derived);
-    if (message == nullptr) WriteDerived(items, jd, derived);
-    else BlankDerived(items, activated);
-    SetItemText(items[ItemMessage], message != nullptr ? message : "");
+    if (message == nullptr) {
+        WriteDerived(items, jd, derived);
+        SetItemText(items[ItemMessage], {});
+    } else {
+        BlankDerived(items, activated);
+        SetItemText(items[ItemMessage], message);
+    }
 }
 
 }  // namespace
