@@ -377,46 +377,6 @@ bool WriteTsvRowInPlace(std::size_t columnCount, const Cell *cells, BlockWriter 
 
 // ---- TSV straight from the items -----------------------------------------
 
-// Sets `text` to an item's text without its padding and returns true when
-// the text is short and plain: it ends within the first 16 bytes of Data
-// and holds no byte below 0x20, so that its padding is blanks and the TSV
-// rule leaves it as it is. Returns false for any other. Most texts are
-// short and plain, and a read of their words shows it: their first byte
-// below 0x20 is their terminator. The first word also gives the first
-// byte that is no blank, and the text's last byte ends the search for its
-// last.
-[[gnu::always_inline]] inline bool TrimmedShortPlain(const char *data, std::string_view &text) {
-    constexpr std::uint64_t EveryByte = ~std::uint64_t{0} / 255;
-    std::uint64_t head;
-    std::memcpy(&head, data, sizeof head);
-    std::uint64_t marks = FirstControlMark(head);
-    std::size_t at = 0;
-    if (marks == 0) {
-        std::uint64_t word;
-        std::memcpy(&word, data + 8, sizeof word);
-        marks = FirstControlMark(word);
-        if (marks == 0) return false;
-        at = 8;
-    }
-    std::size_t length = at + static_cast<unsigned>(__builtin_ctzll(marks)) / 8;
-    if (data[length] != '\0') return false;
-    // The terminator is no blank: the first byte that differs from a blank
-    // is at most the terminator.
-    std::uint64_t unlikeBlanks = head ^ EveryByte * ' ';
-    std::size_t first = 8;
-    if (unlikeBlanks != 0) first = static_cast<unsigned>(__builtin_ctzll(unlikeBlanks)) / 8;
-    else
-        while (data[first] == ' ') ++first;
-    if (first == length) {
-        text = std::string_view(data + length, 0);
-        return true;
-    }
-    std::size_t end = length;
-    while (data[end - 1] == ' ') --end;
-    text = std::string_view(data + first, end - first);
-    return true;
-}
-
 // How an item's text becomes a TSV value.
 enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
 
@@ -426,31 +386,28 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
 // same rules in their general form.
 [[gnu::always_inline]] inline char *PutTsvItem(const FarDialogItem &item, TsvValue kind, char separator, char *to) {
     const char *data = item.Data;
-    if (kind == TsvValue::Date) {
-        // A plain date is 11 bytes without a control byte among its first
-        // 8, its last 3 digits (which PutIsoDate sees to), then the
-        // terminator.
-        std::uint64_t head;
-        std::memcpy(&head, data, sizeof head);
-        if (!AnyControlByte(head) && data[11] == '\0') {
-            if (char *end = PutIsoDate(std::string_view(data, 11), to); end != nullptr) return end;
-        }
-    }
-    std::string_view text;
-    if (!(kind == TsvValue::Number && separator != '.') && TrimmedShortPlain(data, text)) {
+    // Most texts are short and plain: they end within the first 17 bytes
+    // of Data and hold no byte below 0x20, so that their padding is blanks
+    // and the TSV rule leaves them as they are. Their first byte below 0x20
+    // is then the terminator.
+    const ShortText shortText = ShortTextAt(data);
+    if (data[shortText.stop] == '\0' && !(kind == TsvValue::Number && separator != '.')) {
+        std::string_view text(data + shortText.first, shortText.size);
         switch (kind) {
-        case TsvValue::Date: return to;  // a text of another shape than a date's
+        case TsvValue::Date: {
+            // A date is read as it stands, padding and all.
+            char *end = shortText.stop == 11 ? PutIsoDate(std::string_view(data, 11), to) : nullptr;
+            return end == nullptr ? to : end;
+        }
         case TsvValue::Text:
         case TsvValue::Number: break;
         case TsvValue::Weekday: text = WithoutBrackets(text); break;
         case TsvValue::Sunspot: text = WithoutNoData(text); break;
         }
-        // At most 15 bytes, which start within the first 16 of Data: two
-        // words copy them, whatever follows landing beyond the value's end
-        // at `to`.
-        std::uint64_t words[2];
-        std::memcpy(words, text.data(), sizeof words);
-        std::memcpy(to, words, sizeof words);
+        // At most 16 bytes, which start within the first 16 of Data: one
+        // copy of 16 bytes takes them, whatever follows landing beyond the
+        // value's end at `to`.
+        std::memcpy(to, text.data(), 16);
         return to + text.size();
     }
     std::string_view shown = DialogShowing::Text(data);

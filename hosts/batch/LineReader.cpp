@@ -106,8 +106,20 @@ bool ReadLine(LineReader &reader) {
     const char *start = reader.buffer.data() + reader.at;
     std::size_t available = reader.buffer.size() - reader.at;
 
-    // Most lines hold no byte below 0x20 but their LF: reading the block in
-    // words finds the LF and shows the line plain at once.
+    // Most lines hold no byte below 0x20 but their LF, and most are short:
+    // one block of 16 bytes shows such a line, its LF among them or just
+    // after them, and its text without the blanks around it.
+    if (available > 16) {
+        const ShortText text = ShortTextAt(start);
+        if (start[text.stop] == '\n') {
+            reader.length = text.size;
+            reader.line = std::string_view(start + text.first, text.size);
+            reader.plain = true;
+            reader.at += text.stop + 1;
+            return true;
+        }
+    }
+    // Longer lines in words, which find the LF and show the line plain.
     for (std::size_t at = 0; at + 8 <= available; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, start + at, sizeof word);
