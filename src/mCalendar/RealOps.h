@@ -41,12 +41,28 @@ inline double Frac(double x) {
 inline std::int32_t Floor(double x) {
     using namespace RealLimits;
     // Within the range, one pair of comparisons, which NaN fails too.
+    // Within it, the truncation less 1 where it lies above x. The compare
+    // is counted in, not branched on: whether x is negative is as random as
+    // the values a caller feeds in, and a missed branch costs more than the
+    // whole floor.
     if (x >= -TwoTo31 && x < TwoTo31) {
         const auto whole = static_cast<std::int32_t>(x);
-        return static_cast<double>(whole) > x ? whole - 1 : whole;
+        const std::int32_t above = static_cast<double>(whole) > x;  // [0, 1]
+        return whole - above;
     }
     if (x != x) return 0;                // NaN
     return x > 0 ? Int32Max : Int32Min;  // floor(x) would be beyond the 32-bit range
+}
+
+// Returns 1 where a value lower + rest, rest in [0, 1] and not NaN, rounds
+// to nearest, ties to even, away from lower: rest past the half, or at the
+// half from an odd lower. Written as two ordered compares whose flags are
+// combined as integers (rest is never NaN, so >= needs no unordered case):
+// whether a value rounds up is a coin toss that no branch predictor learns.
+inline std::uint32_t RoundsUp(double rest, std::uint64_t lower) {
+    const std::uint32_t pastHalf = rest > 0.5;                        // [0, 1]
+    const std::uint32_t halfOrPast = rest >= 0.5;                     // [0, 1]
+    return pastHalf | (halfOrPast & static_cast<std::uint32_t>(lower));  // lower's low bit at the half
 }
 
 // Returns a non-negative x below 2^31, not NaN (the caller has checked),
@@ -57,8 +73,7 @@ inline std::int32_t Floor(double x) {
 inline std::uint32_t RoundSmall(double x) {
     const auto lower = static_cast<std::uint32_t>(x);    // floor, as x >= 0
     const double rest = x - static_cast<double>(lower);  // [0, 1), exact
-    const bool up = rest > 0.5 || (rest == 0.5 && (lower & 1) != 0);
-    return lower + (up ? 1 : 0);
+    return lower + RoundsUp(rest, lower);
 }
 
 // Returns the nearest integer to an x that is not NaN and lies strictly
@@ -72,13 +87,11 @@ inline std::int64_t RoundInRange(double x) {
     // exact except for x in (-1, 0), where a rest that rounds up to 0.5 or 1
     // still gives the right 0.
     const auto truncated = static_cast<std::int64_t>(x);
-    const std::int64_t lower = static_cast<double>(truncated) > x ? truncated - 1 : truncated;
+    const std::int64_t lower = truncated - (static_cast<double>(truncated) > x);
     const double rest = x - static_cast<double>(lower);
-    // Up past the half, or at the half from an odd neighbour. Compared, not
-    // rounded away by adding 2^52, which would follow the FPU's rounding
-    // mode, which a host may change.
-    const bool up = rest > 0.5 || (rest == 0.5 && (lower & 1) != 0);
-    return lower + (up ? 1 : 0);
+    // Compared, not rounded away by adding 2^52, which would follow the
+    // FPU's rounding mode, which a host may change.
+    return lower + RoundsUp(rest, static_cast<std::uint64_t>(lower));
 }
 
 // Returns the nearest integer, a value exactly halfway going to the even

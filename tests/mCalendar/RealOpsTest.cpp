@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,71 @@ TEST(RealOps, BoundedRoundingAgreesWithRound) {
         }
     }
     EXPECT_EQ(1000000000000000000, RoundInRange(1e18));
+}
+
+// The rounding helpers as they were written with branches, kept here to
+// check the branch-free forms bit for bit.
+namespace legacy {
+
+std::int32_t Floor(double x) {
+    if (x >= -2147483648.0 && x < 2147483648.0) {
+        const auto whole = static_cast<std::int32_t>(x);
+        return static_cast<double>(whole) > x ? whole - 1 : whole;
+    }
+    if (x != x) return 0;
+    return x > 0 ? I32Max : I32Min;
+}
+
+std::uint32_t RoundSmall(double x) {
+    const auto lower = static_cast<std::uint32_t>(x);
+    const double rest = x - static_cast<double>(lower);
+    const bool up = rest > 0.5 || (rest == 0.5 && (lower & 1) != 0);
+    return lower + (up ? 1 : 0);
+}
+
+std::int64_t RoundInRange(double x) {
+    if (x >= 4503599627370496.0 || x <= -4503599627370496.0) return static_cast<std::int64_t>(x);
+    const auto truncated = static_cast<std::int64_t>(x);
+    const std::int64_t lower = static_cast<double>(truncated) > x ? truncated - 1 : truncated;
+    const double rest = x - static_cast<double>(lower);
+    const bool up = rest > 0.5 || (rest == 0.5 && (lower & 1) != 0);
+    return lower + (up ? 1 : 0);
+}
+
+}  // namespace legacy
+
+// Values at and one or two doubles either side of every half and every whole
+// number they meet: of small integers, of the millisecond counts of a day, of
+// the ends of the 32-bit range, and random magnitudes; each with both signs.
+TEST(RealOps, BranchFreeRoundingKeepsEveryResult) {
+    std::vector<double> anchors;
+    for (std::int64_t whole = 0; whole <= 4096; ++whole) anchors.push_back(static_cast<double>(whole));
+    for (std::int64_t whole = 86399000; whole <= 86401000; ++whole) anchors.push_back(static_cast<double>(whole));
+    for (double end : {2147483647.0, 2147483648.0, 4294967295.0, 4503599627370495.0, 4503599627370496.0})
+        anchors.push_back(end);
+    std::mt19937_64 random(20261225);
+    for (int i = 0; i < 200000; ++i) {
+        const int scale = static_cast<int>(random() % 50);  // whole values below 2^53 of every size
+        anchors.push_back(std::floor(std::ldexp(static_cast<double>(random() >> 11), -scale)));
+    }
+    std::size_t checked = 0;
+    for (const double whole : anchors) {
+        for (const double offset : {0.0, 0.5}) {
+            double x = whole + offset;
+            for (int i = 0; i < 2; ++i) x = std::nextafter(x, -Inf);
+            for (int step = 0; step < 5; ++step, x = std::nextafter(x, Inf)) {
+                for (const double value : {x, -x}) {
+                    ++checked;
+                    ASSERT_EQ(legacy::Floor(value), Floor(value)) << "x = " << value;
+                    ASSERT_EQ(legacy::RoundInRange(value), RoundInRange(value)) << "x = " << value;
+                    if (value >= 0.0 && value < 2147483648.0) {
+                        ASSERT_EQ(legacy::RoundSmall(value), RoundSmall(value)) << "x = " << value;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 2000000u);
 }
 
 TEST(RealOps, FracHasTheSignOfTheValue) {
