@@ -81,8 +81,12 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &record
     // Cycles of 146097 days by which the serial is moved: the least k >= 0
     // with serial + 146097 k > 0 (a serial of exactly 0 is moved too). The
     // sum rounds, but rounding keeps the sign of an exact sum that is not 0,
-    // so k is the whole days of -serial divided by 146097, plus 1.
-    const std::int32_t cycles = serial > 0.0 ? 0 : static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [0, 87]
+    // so k is the whole days of -serial divided by 146097, plus 1. That
+    // count is formed for every serial and masked off above 0, not branched
+    // around: the sign of the serial is as random as the caller's instants.
+    const std::int32_t cyclesBelowZero = static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [-76, 87]
+    const std::int32_t atOrBelowZero = !(serial > 0.0);                                            // [0, 1]
+    const std::int32_t cycles = cyclesBelowZero & -atOrBelowZero;                                  // [0, 87]
 
     // The moved serial, one rounding: the same value as adding cycle by
     // cycle, since every partial sum but the last is exact. It lies from its
