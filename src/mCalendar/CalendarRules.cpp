@@ -17,8 +17,9 @@ inline double NewYearJD(std::int32_t year) { return JDOfMidnight(DaysFromCivil({
 // The length of year y in days, 365 or 366, by the Gregorian leap rule.
 // That is the distance from 1 January of y to 1 January of y + 1, also for
 // y = 32767 (32768 in plain integer arithmetic is a leap year, but the
-// distance to it is 32767's own 365 days).
-double YearLength(std::int32_t year) { return IsGregorianLeap(year) ? 366.0 : 365.0; }
+// distance to it is 32767's own 365 days). The leap day is added as a
+// count, exact, rather than one of two constants picked by a branch.
+double YearLength(std::int32_t year) { return 365.0 + static_cast<double>(IsGregorianLeap(year)); }
 
 }  // namespace
 

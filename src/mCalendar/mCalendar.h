@@ -202,7 +202,12 @@ std::int32_t JulianShift(const SYSTEMTIME &record);
 // The two leap rules, divisibility taken exactly, also for negative years.
 // Gregorian: 0, -4, -400 and 2000 are leap years, -100 and 1900 not.
 // Julian: every year divisible by 4; 0, -4, -100 and 1900 are leap years.
-inline bool IsGregorianLeap(std::int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+// The Gregorian rule as one test of low bits: a year that is not a century
+// is leap when divisible by 4; a century (a multiple of 4 × 25) is leap when
+// divisible by 400, which for it is the same as divisible by 16. Bits of a
+// negative year in two's complement give the same divisibility. One select
+// and one test, with no branch for the caller's random years to miss.
+inline bool IsGregorianLeap(std::int32_t year) { return (year & (year % 100 != 0 ? 3 : 15)) == 0; }
 inline bool IsJulianLeap(std::int32_t year) { return year % 4 == 0; }
 
 // Returns the Julian Day of a fractional year: YearToJD(2000.5) is 2451727.5

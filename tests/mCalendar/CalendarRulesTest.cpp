@@ -76,6 +76,14 @@ TEST(CalendarRules, LeapRules) {
         EXPECT_EQ(c.gregorian, IsGregorianLeap(c.year)) << "year " << c.year;
         EXPECT_EQ(c.julian, IsJulianLeap(c.year)) << "year " << c.year;
     }
+    // Every year of a wide span and at the ends of the 32-bit range against
+    // the rule as it is usually written.
+    const auto textbook = [](std::int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); };
+    for (std::int32_t year = -200000; year <= 200000; ++year) ASSERT_EQ(textbook(year), IsGregorianLeap(year)) << year;
+    for (std::int32_t offset = 0; offset < 2000; ++offset) {
+        ASSERT_EQ(textbook(INT32_MIN + offset), IsGregorianLeap(INT32_MIN + offset)) << INT32_MIN + offset;
+        ASSERT_EQ(textbook(INT32_MAX - offset), IsGregorianLeap(INT32_MAX - offset)) << INT32_MAX - offset;
+    }
 }
 
 TEST(CalendarRules, FractionalYearExamples) {
