@@ -22,7 +22,7 @@ double CarRotToJD(double rotation) {
     // Phase of the yearly cycle, 13.3916 rotations long: [0, 2π), also for
     // a negative rotation, as floor takes the fraction.
     const double cycles = rotation / 13.3916;
-    const double phase = (cycles - Floor(cycles)) * TwoPi;
+    const double phase = (cycles - FloorReal(cycles)) * TwoPi;
     const double phase2 = 2.0 * phase;
 
     // Linear term, then the periodic terms from left to right.
@@ -40,7 +40,7 @@ double CarRotToJD(double rotation) {
 double JDToCarRot(double jd) {
     // Phase of the yearly cycle, 365.259 days long: [0, 2π).
     const double cycles = jd / 365.259;
-    const double phase = ((cycles - Floor(cycles)) * 2.0) * Pi;
+    const double phase = ((cycles - FloorReal(cycles)) * 2.0) * Pi;
     const double phase2 = 2.0 * phase;
 
     // Linear term, then the periodic terms from left to right.

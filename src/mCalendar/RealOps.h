@@ -54,6 +54,19 @@ inline std::int32_t Floor(double x) {
     return x > 0 ? Int32Max : Int32Min;  // floor(x) would be beyond the 32-bit range
 }
 
+// Returns Floor(x) as a double, for every x: FloorReal(-0.5) is -1.0. In
+// the 32-bit range the whole part is taken once and the 1 taken off as a
+// double, exact for whole values this small, so that the result does not
+// wait on a second conversion back from the integer.
+inline double FloorReal(double x) {
+    using namespace RealLimits;
+    if (x >= -TwoTo31 && x < TwoTo31) {
+        const double whole = static_cast<double>(static_cast<std::int32_t>(x));  // toward zero
+        return whole - (whole > x ? 1.0 : 0.0);
+    }
+    return static_cast<double>(Floor(x));  // the saturated ends, and 0 for NaN
+}
+
 // Returns 1 where a value lower + rest, rest in [0, 1] and not NaN, rounds
 // to nearest, ties to even, away from lower: rest past the half, or at the
 // half from an odd lower. Written as two ordered compares whose flags are

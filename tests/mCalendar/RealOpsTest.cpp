@@ -65,6 +65,7 @@ TEST(RealOps, TruncFloorRoundOfTable) {
         SCOPED_TRACE(testing::Message() << "x = " << c.x);
         EXPECT_EQ(c.trunc, Trunc(c.x));
         EXPECT_EQ(c.floor, Floor(c.x));
+        EXPECT_EQ(static_cast<double>(c.floor), FloorReal(c.x));
         EXPECT_EQ(c.round, Round(c.x));
     }
 }
@@ -141,6 +142,7 @@ TEST(RealOps, BranchFreeRoundingKeepsEveryResult) {
                 for (const double value : {x, -x}) {
                     ++checked;
                     ASSERT_EQ(legacy::Floor(value), Floor(value)) << "x = " << value;
+                    ASSERT_EQ(static_cast<double>(legacy::Floor(value)), FloorReal(value)) << "x = " << value;
                     ASSERT_EQ(legacy::RoundInRange(value), RoundInRange(value)) << "x = " << value;
                     if (value >= 0.0 && value < 2147483648.0) {
                         ASSERT_EQ(legacy::RoundSmall(value), RoundSmall(value)) << "x = " << value;
