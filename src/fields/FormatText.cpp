@@ -167,21 +167,21 @@ int DecimalDigits(std::uint64_t value) {
 }
 
 // Returns whether the part of the value below the last shown decimal,
-// remainder / 2^shift of that decimal (shift [1, 52]), rounds it up when
-// first rounded to dropped more decimals (ties to even) and then cut at the
-// shown one (half away from zero). dropped is [1, 17].
+// remainder / 2^64 of that decimal, rounds it up when first rounded to
+// dropped more decimals (ties to even) and then cut at the shown one (half
+// away from zero). dropped is [1, 17].
 //
 // The first rounding makes the part a whole number of 10^-dropped; the cut
 // then rounds up exactly when that number reaches 5 * 10^(dropped - 1), so
-// when the part lies above 1/2 - 10^-dropped / 2. With half = 2^(shift - 1)
-// and gap = half - remainder that is gap * 10^dropped < half; the two are
-// never equal, as a multiple of 5 is no power of two.
-bool RoundsUp(std::uint64_t remainder, int shift, int dropped) {
-    const std::uint64_t half = 1ULL << (shift - 1);
+// when the part lies above 1/2 - 10^-dropped / 2. With half = 2^63 and
+// gap = half - remainder that is gap * 10^dropped < half; the two are never
+// equal, as a multiple of 5 is no power of two.
+bool RoundsUp(std::uint64_t remainder, int dropped) {
+    constexpr std::uint64_t half = 1ULL << 63;
     if (remainder >= half) return true;
     const std::uint64_t gap = half - remainder;  // [1, half]
     if (gap > half / 8) return false;            // gap * 10 > half already
-    const Wide product = WideProduct(gap, PowersOfTen[dropped]);  // < 2^106
+    const Wide product = WideProduct(gap, PowersOfTen[dropped]);  // < 2^117
     return product.high == 0 && product.low < half;
 }
 
@@ -213,30 +213,22 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
         integerDigits = DecimalDigits(whole);
         if (SignificantDigits - integerDigits - precision < 1) return false;
     } else {
-        // magnitude = whole + fraction / 2^shift.
+        // magnitude = whole + fraction / 2^64: the mantissa shifted left
+        // by 64 - shift keeps exactly the bits below the point.
         const int shift = -binaryExponent;  // [1, 52]
-        const std::uint64_t mask = (1ULL << shift) - 1;
-        whole = mantissa >> shift;  // [1, 2^52)
+        whole = mantissa >> shift;          // [1, 2^52)
         integerDigits = DecimalDigits(whole);
         const int dropped = SignificantDigits - integerDigits - precision;
         if (dropped < 1) return false;
-        const std::uint64_t fraction = mantissa & mask;  // [0, 2^shift)
-        // fraction * scale / 2^shift: the decimals, and the remainder below
-        // them, in 64 bits when the product fits (the dialog's values above
-        // 4), else in 128.
-        std::uint64_t remainder = 0;  // [0, 2^shift)
-        if (shift + std::bit_width(scale) <= 64) {
-            const std::uint64_t product = fraction * scale;
-            decimals = product >> shift;
-            remainder = product & mask;
-        } else {
-            const Wide product = WideProduct(fraction, scale);
-            decimals = (product.high << (64 - shift)) | (product.low >> shift);
-            remainder = product.low & mask;
-        }
+        const std::uint64_t fraction = mantissa << (64 - shift);
+        // fraction * scale / 2^64: the decimals in the high word, the part
+        // below the last of them in the low one.
+        const Wide product = WideProduct(fraction, scale);
+        decimals = product.high;                         // [0, scale)
+        const std::uint64_t remainder = product.low;  // of 2^64
         // Round the last decimal; a carry through nines reaches the integer
         // part and may give it one digit more.
-        if (RoundsUp(remainder, shift, dropped) && ++decimals == scale) {
+        if (RoundsUp(remainder, dropped) && ++decimals == scale) {
             decimals = 0;
             if (++whole == PowersOfTen[integerDigits]) ++integerDigits;
         }
