@@ -82,6 +82,8 @@ inline ShortText ShortTextAt(const char *bytes) {
     const unsigned shown = ~masks.blanks & ((1u << stop) - 1);
     if (shown == 0) return {stop, stop, 0};
     const unsigned first = static_cast<unsigned>(__builtin_ctz(shown));
-    const unsigned last = 31 - static_cast<unsigned>(__builtin_clz(shown));  // the highest bit set
+    // The highest bit set: 31 - clz, written as 31 ^ clz (the same for clz
+    // in [0, 31]), which compilers take as one bit-scan instruction.
+    const unsigned last = 31 ^ static_cast<unsigned>(__builtin_clz(shown));
     return {stop, first, last + 1 - first};
 }
