@@ -124,6 +124,7 @@ const AllItemsCase AllItemsCases[] = {
     {"  123456789012345", 17, '\0'},     // a value ending just beyond two words
     {"123456789012345", 15, '\0'},
     {"1234567890123456", 16, '\0'},
+    {"  345678901234  ", 16, '\0'},     // the longest short text, padded at both ends
     {"12345678901234\t", 15, '\0'},
 };
 // clang-format on
