@@ -391,7 +391,7 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
     // and the TSV rule leaves them as they are. Their first byte below 0x20
     // is then the terminator.
     const ShortText shortText = ShortTextAt(data);
-    if (data[shortText.stop] == '\0' && !(kind == TsvValue::Number && separator != '.')) {
+    if (data[shortText.stop] == '\0') {
         std::string_view text(data + shortText.first, shortText.size);
         switch (kind) {
         case TsvValue::Date: {
@@ -399,8 +399,12 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
             char *end = shortText.stop == 11 ? PutIsoDate(std::string_view(data, 11), to) : nullptr;
             return end == nullptr ? to : end;
         }
-        case TsvValue::Text:
-        case TsvValue::Number: break;
+        case TsvValue::Number:
+            // The dialog's own separator becomes "."; a plain text holds
+            // no byte that the TSV rule would change after that.
+            if (separator != '.') return PutNumber(text, separator, to);
+            break;
+        case TsvValue::Text: break;
         case TsvValue::Weekday: text = WithoutBrackets(text); break;
         case TsvValue::Sunspot: text = WithoutNoData(text); break;
         }
