@@ -196,13 +196,19 @@ void WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
 }
 
 // The record is decoded from a Julian Day, so its weekday is filled in.
-// "(Sat)" and its terminator go into Data as one block.
+// "(Sat)" and its terminator are stored byte by byte straight into Data: a
+// text built on the stack and copied as one block would be read back
+// before its narrower stores have settled, which stalls.
 void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
     const std::string_view name = WeekdayName(record.wDayOfWeek);  // three letters, or none
-    char text[] = "(   )";
-    static_assert(sizeof text <= sizeof item.Data);
-    if (name.size() == 3) std::memcpy(text + 1, name.data(), 3);
-    std::memcpy(item.Data, text, sizeof text);
+    const bool named = name.size() == 3;
+    static_assert(sizeof item.Data >= 6);
+    item.Data[0] = '(';
+    item.Data[1] = named ? name[0] : ' ';
+    item.Data[2] = named ? name[1] : ' ';
+    item.Data[3] = named ? name[2] : ' ';
+    item.Data[4] = ')';
+    item.Data[5] = '\0';
 }
 
 // A number as FormatText writes it for "%<width>.<precision>f" or
