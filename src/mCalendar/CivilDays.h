@@ -63,8 +63,12 @@ constexpr CivilDate DateOfMarchYearDay(std::uint32_t liftedMarchYear, std::uint3
     const std::uint32_t scaled = ScaledMarchYearDay(dayOfYear);                  // [197913, 979378]
     const std::uint32_t marchMonth = scaled >> 16;                               // [3, 14]
     const std::uint32_t day = (scaled & 0xFFFF) / 2141 + 1;                      // [1, 31]
-    const std::uint32_t month = marchMonth > 12 ? marchMonth - 12 : marchMonth;  // [1, 12]
-    const std::int32_t year = static_cast<std::int32_t>(liftedMarchYear) - LiftYears + (month <= 2 ? 1 : 0);
+    // January and February close the March year and open the next calendar
+    // year: one flag moves both, counted in rather than branched on, as
+    // whether a day falls in them is as random as the caller's dates.
+    const std::uint32_t pastDecember = marchMonth > 12;                          // [0, 1]
+    const std::uint32_t month = marchMonth - 12 * pastDecember;                  // [1, 12]
+    const std::int32_t year = static_cast<std::int32_t>(liftedMarchYear + pastDecember) - LiftYears;
     return {year, month, day};
 }
 
