@@ -31,6 +31,13 @@ inline std::string Show(const SYSTEMTIME &r) {
     return text;
 }
 
+// A double with the 17 significant digits that tell it apart: "0.10000000000000001".
+inline std::string ShowReal(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+
 // True when every field, the weekday included, is the same (eight 16-bit
 // fields, no padding).
 inline bool SameRecord(const SYSTEMTIME &a, const SYSTEMTIME &b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "fields/DigitPairs.h"
+#include "fields/TextScan.h"
 #include "fields/WideProduct.h"
 #include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
@@ -42,28 +43,7 @@ constexpr std::size_t ConversionBufferSize = 640;
 static_assert(ConversionBufferSize > 1 + MaxCount, "room for d");
 static_assert(ConversionBufferSize > 1 + 309 + 1 + MaxRealPrecision, "room for f");
 
-constexpr std::uint64_t PowersOfTen[] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-};
-static_assert(sizeof PowersOfTen / sizeof PowersOfTen[0] == SignificantDigits + 1);
+static_assert(sizeof IntegerPowersOfTen / sizeof IntegerPowersOfTen[0] > SignificantDigits);
 
 // The 18 significant digits of a positive value and its decimal exponent E:
 // the number of digits before the decimal point (0 or negative below 1).
@@ -114,13 +94,13 @@ ScaledForm ScaleFromOneUp(double magnitude) {
     }
 
     int integerDigits = 1;  // [1, 18]
-    while (integerDigits < SignificantDigits && integer >= PowersOfTen[integerDigits]) ++integerDigits;
+    while (integerDigits < SignificantDigits && integer >= IntegerPowersOfTen[integerDigits]) ++integerDigits;
     const int fractionDigits = SignificantDigits - integerDigits;  // [0, 17]
 
     // scaled = integer * 10^fractionDigits + fraction * 10^fractionDigits / 2^shift, [10^17, 10^18)
-    std::uint64_t scaled = integer * PowersOfTen[fractionDigits];
+    std::uint64_t scaled = integer * IntegerPowersOfTen[fractionDigits];
     if (shift > 0) {
-        const Wide product = WideProduct(fraction, PowersOfTen[fractionDigits]);  // < 2^109
+        const Wide product = WideProduct(fraction, IntegerPowersOfTen[fractionDigits]);  // < 2^109
         const std::uint64_t quotient = (product.high << (64 - shift)) | (product.low >> shift);
         const std::uint64_t remainder = product.low & ((1ULL << shift) - 1);
         const std::uint64_t half = 1ULL << (shift - 1);
@@ -130,8 +110,8 @@ ScaledForm ScaleFromOneUp(double magnitude) {
     }
 
     ScaledForm form{scaled, integerDigits};
-    if (scaled == PowersOfTen[SignificantDigits]) {  // rounded up through all nines
-        form.digits = PowersOfTen[SignificantDigits - 1];
+    if (scaled == IntegerPowersOfTen[SignificantDigits]) {  // rounded up through all nines
+        form.digits = IntegerPowersOfTen[SignificantDigits - 1];
         ++form.exponent;
     }
     return form;
@@ -163,7 +143,7 @@ int DecimalDigits(std::uint64_t value) {
     // 1233 / 4096 is just above log10(2): the guess is the count below or
     // the count itself, and one comparison tells which.
     const int guess = (std::bit_width(value) * 1233) >> 12;  // [0, 19]
-    return guess + (guess <= SignificantDigits && value >= PowersOfTen[guess] ? 1 : 0);
+    return guess + (guess <= SignificantDigits && value >= IntegerPowersOfTen[guess] ? 1 : 0);
 }
 
 // Returns whether the part of the value below the last shown decimal,
@@ -179,9 +159,9 @@ int DecimalDigits(std::uint64_t value) {
 bool RoundsUp(std::uint64_t remainder, int dropped) {
     constexpr std::uint64_t half = 1ULL << 63;
     if (remainder >= half) return true;
-    const std::uint64_t gap = half - remainder;  // [1, half]
-    if (gap > half / 8) return false;            // gap * 10 > half already
-    const Wide product = WideProduct(gap, PowersOfTen[dropped]);  // < 2^117
+    const std::uint64_t gap = half - remainder;                          // [1, half]
+    if (gap > half / 8) return false;                                    // gap * 10 > half already
+    const Wide product = WideProduct(gap, IntegerPowersOfTen[dropped]);  // < 2^117
     return product.high == 0 && product.low < half;
 }
 
@@ -202,7 +182,7 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;   // [-52, 7]
     const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
-    const std::uint64_t scale = PowersOfTen[precision];
+    const std::uint64_t scale = IntegerPowersOfTen[precision];
 
     std::uint64_t whole = 0;     // [1, 10^17]
     std::uint64_t decimals = 0;  // [0, scale)
@@ -224,13 +204,13 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
         // fraction * scale / 2^64: the decimals in the high word, the part
         // below the last of them in the low one.
         const Wide product = WideProduct(fraction, scale);
-        decimals = product.high;                         // [0, scale)
+        decimals = product.high;                      // [0, scale)
         const std::uint64_t remainder = product.low;  // of 2^64
         // Round the last decimal; a carry through nines reaches the integer
         // part and may give it one digit more.
         if (RoundsUp(remainder, dropped) && ++decimals == scale) {
             decimals = 0;
-            if (++whole == PowersOfTen[integerDigits]) ++integerDigits;
+            if (++whole == IntegerPowersOfTen[integerDigits]) ++integerDigits;
         }
     }
 
@@ -537,7 +517,7 @@ std::size_t WriteReal(double value, int precision, char *out) {
     const std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     int digits = 1;  // [1, 10]
-    while (digits < 10 && magnitude >= PowersOfTen[digits]) ++digits;
+    while (digits < 10 && magnitude >= IntegerPowersOfTen[digits]) ++digits;
     const std::size_t length =
         (value < 0 ? 1u : 0u) + static_cast<std::size_t>(precision > digits ? precision : digits);
     const std::size_t padding =

@@ -1,6 +1,7 @@
 // Character tests, the decimal-number scanner and powers of ten shared by
-// the field readers (FieldText.cpp, ParseNumbers.cpp) and the "yearly.plt"
-// reader (Sunspot.cpp). Internal to the fields layer.
+// the field readers (FieldText.cpp, ParseNumbers.cpp), the "yearly.plt"
+// reader (Sunspot.cpp) and, for its powers of ten, the writer of reals
+// (FormatText.cpp). Internal to the fields layer.
 #pragma once
 
 #include <cstddef>

@@ -20,6 +20,7 @@
 #include "fields/FieldText.h"
 #include "fields/LegacyReaders.h"
 #include "fields/RealTextCases.h"
+#include "fields/ShortTexts.h"
 
 namespace {
 
@@ -90,23 +91,11 @@ TEST_F(RealAsDouble, NotableTexts) {
 // Every text of up to six characters from those that make or break a
 // number, with either separator.
 TEST_F(RealAsDouble, EveryShortText) {
-    constexpr char Alphabet[] = "0159.,e- ";
-    constexpr int AlphabetSize = sizeof Alphabet - 1;
+    constexpr std::string_view Alphabet = "0159.,e- ";
     FailureCount failures;
     for (char separator : {'.', ','}) {
         DecimalSeparator = separator;
-        std::string text;
-        for (int length = 0; length <= 6; ++length) {
-            long long total = 1;
-            for (int i = 0; i < length; ++i) total *= AlphabetSize;
-            text.assign(static_cast<std::size_t>(length), ' ');
-            for (long long n = 0; n < total; ++n) {
-                long long rest = n;
-                for (int i = 0; i < length; ++i, rest /= AlphabetSize)
-                    text[static_cast<std::size_t>(i)] = Alphabet[rest % AlphabetSize];
-                failures.Check(SameReading(text));
-            }
-        }
+        ForEveryShortText(Alphabet, 6, [&](const std::string &text) { failures.Check(SameReading(text)); });
     }
 }
 

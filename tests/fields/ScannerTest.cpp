@@ -13,6 +13,7 @@
 #include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "fields/LegacyReaders.h"
+#include "fields/ShortTexts.h"
 #include "fields/Sunspot.h"
 #include "fields/SunspotText.h"
 #include "mCalendar/RealOps.h"
@@ -21,8 +22,7 @@
 namespace {
 
 // The characters that can make or break a number, and one that never does.
-constexpr char Alphabet[] = "0159.,eE+- x";
-constexpr int AlphabetSize = sizeof Alphabet - 1;
+constexpr std::string_view Alphabet = "0159.,eE+- x";
 
 bool SameBits(long double a, long double b) {
     // The 80-bit value: the padding bytes of the type do not count.
@@ -79,23 +79,6 @@ struct FailureCount {
     }
 };
 
-// Calls check on every text of up to maxLength characters of the alphabet.
-template <typename Check>
-void ForEveryShortText(int maxLength, Check check) {
-    std::string text;
-    for (int length = 0; length <= maxLength; ++length) {
-        long long total = 1;
-        for (int i = 0; i < length; ++i) total *= AlphabetSize;
-        text.assign(static_cast<std::size_t>(length), ' ');
-        for (long long n = 0; n < total; ++n) {
-            long long rest = n;
-            for (int i = 0; i < length; ++i, rest /= AlphabetSize)
-                text[static_cast<std::size_t>(i)] = Alphabet[rest % AlphabetSize];
-            check(text);
-        }
-    }
-}
-
 // Random numbers with many digits and long exponents, where accumulation
 // and scaling round.
 std::string RandomNumberText(std::mt19937_64 &random, char separator, bool blanks) {
@@ -119,7 +102,7 @@ TEST_F(DecimalSeparatorTest, FieldReaderKeepsEveryResult) {
     for (char separator : {'.', ','}) {
         DecimalSeparator = separator;
         FailureCount failures;
-        ForEveryShortText(5, [&](const std::string &text) { failures.Check(SameFieldReading(text)); });
+        ForEveryShortText(Alphabet, 5, [&](const std::string &text) { failures.Check(SameFieldReading(text)); });
         std::mt19937_64 random(20261225);
         for (int i = 0; i < 200000; ++i) failures.Check(SameFieldReading(RandomNumberText(random, separator, true)));
     }
@@ -127,7 +110,7 @@ TEST_F(DecimalSeparatorTest, FieldReaderKeepsEveryResult) {
 
 TEST(DecimalScanner, FileValueKeepsEveryResult) {
     FailureCount failures;
-    ForEveryShortText(5, [&](const std::string &text) {
+    ForEveryShortText(Alphabet, 5, [&](const std::string &text) {
         // A token is never empty and never holds a blank: the reader splits there.
         if (!text.empty() && text.find(' ') == std::string::npos) failures.Check(SameFileValue(text));
     });

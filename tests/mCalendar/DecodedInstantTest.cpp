@@ -21,12 +21,6 @@ namespace {
 constexpr double Millisecond = 1.0 / 86400000.0;  // in days
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-std::string ShowReal(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", x);
-    return text;
-}
-
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // ---- The routines as they were counted before ------------------------------

@@ -26,12 +26,6 @@ namespace {
 constexpr double Millisecond = 1.0 / 86400000.0;  // in days
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-std::string ShowReal(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", x);
-    return text;
-}
-
 // ---- The step-by-step rules ------------------------------------------------
 
 bool StepLeap(unsigned year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
