@@ -156,7 +156,7 @@ int DecimalDigits(std::uint64_t value) {
 // when the part lies above 1/2 - 10^-dropped / 2. With half = 2^63 and
 // gap = half - remainder that is gap * 10^dropped < half; the two are never
 // equal, as a multiple of 5 is no power of two.
-bool RoundsUp(std::uint64_t remainder, int dropped) {
+bool LastDecimalRoundsUp(std::uint64_t remainder, int dropped) {
     constexpr std::uint64_t half = 1ULL << 63;
     if (remainder >= half) return true;
     const std::uint64_t gap = half - remainder;                          // [1, half]
@@ -172,8 +172,9 @@ constexpr int AnyPrecision = -1;
 // Returns true and fills form when conversion f of value takes the integer
 // path: 1 <= |value| < 10^18 and the precision cuts into the 18 digits.
 // The exact fraction times 10^precision is split into the decimals and the
-// part below them, which decides the last decimal (RoundsUp). Returns false
-// for every other value. Constant is the precision, or AnyPrecision.
+// part below them, which decides the last decimal (LastDecimalRoundsUp).
+// Returns false for every other value. Constant is the precision, or
+// AnyPrecision.
 template <int Constant>
 bool FixedFromOneUp(double value, int precision, FixedForm &form) {
     if constexpr (Constant != AnyPrecision) precision = Constant;
@@ -208,7 +209,7 @@ bool FixedFromOneUp(double value, int precision, FixedForm &form) {
         const std::uint64_t remainder = product.low;  // of 2^64
         // Round the last decimal; a carry through nines reaches the integer
         // part and may give it one digit more.
-        if (RoundsUp(remainder, dropped) && ++decimals == scale) {
+        if (LastDecimalRoundsUp(remainder, dropped) && ++decimals == scale) {
             decimals = 0;
             if (++whole == IntegerPowersOfTen[integerDigits]) ++integerDigits;
         }
