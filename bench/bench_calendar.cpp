@@ -147,8 +147,8 @@ void BM_FieldTexts(benchmark::State &state) {
     }
 }
 
-void BM_ParseReal(benchmark::State &state) {
-    // Texts as the Julian Day field shows them.
+// The modern Julian Days as the Julian Day field shows them ("%13.4f").
+std::vector<std::string> JulianDayFieldTexts() {
     std::vector<std::string> texts;
     char text[64];
     for (double jd : JulianDays(Modern)) {
@@ -156,6 +156,11 @@ void BM_ParseReal(benchmark::State &state) {
         FormatText(out, "%13.4f", {jd});
         texts.emplace_back(TextOf(out));
     }
+    return texts;
+}
+
+void BM_ParseReal(benchmark::State &state) {
+    const std::vector<std::string> texts = JulianDayFieldTexts();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ParseReal(texts[i]));
@@ -168,13 +173,7 @@ BENCHMARK(BM_JDToDate)->ArgName("set")->Arg(Modern)->Arg(Wide)->Arg(Full);
 BENCHMARK(BM_JDToCarRot)->ArgName("set")->Arg(Modern)->Arg(Full);
 // The same texts read as the engine reads a field: straight to double.
 void BM_ParseRealAsDouble(benchmark::State &state) {
-    std::vector<std::string> texts;
-    char text[64];
-    for (double jd : JulianDays(Modern)) {
-        TextBuffer out = TextOver(text);
-        FormatText(out, "%13.4f", {jd});
-        texts.emplace_back(TextOf(out));
-    }
+    const std::vector<std::string> texts = JulianDayFieldTexts();
     std::size_t i = 0;
     double value = 0;
     for (auto _ : state) {

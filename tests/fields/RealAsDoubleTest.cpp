@@ -20,7 +20,7 @@
 #include "fields/FieldText.h"
 #include "fields/LegacyReaders.h"
 #include "fields/RealTextCases.h"
-#include "fields/ShortTexts.h"
+#include "fields/Sweep.h"
 
 namespace {
 
@@ -54,16 +54,6 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     return ::testing::AssertionFailure() << "\"" << text << "\" with '" << DecimalSeparator << "': want " << wantText
                                          << ", got " << gotText;
 }
-
-// Reports the first few mismatches of a sweep, not all of them.
-struct FailureCount {
-    int reported = 0;
-    void Check(const ::testing::AssertionResult &result) {
-        if (result || reported >= 10) return;
-        ADD_FAILURE() << result.message();
-        ++reported;
-    }
-};
 
 using RealAsDouble = DecimalSeparatorTest;
 

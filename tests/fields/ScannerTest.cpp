@@ -13,9 +13,9 @@
 #include "DecimalSeparatorFixture.h"
 #include "fields/FieldText.h"
 #include "fields/LegacyReaders.h"
-#include "fields/ShortTexts.h"
 #include "fields/Sunspot.h"
 #include "fields/SunspotText.h"
+#include "fields/Sweep.h"
 #include "mCalendar/RealOps.h"
 #include "mCalendar/mCalendar.h"
 
@@ -68,16 +68,6 @@ bool SameBits(long double a, long double b) {
                << (read ? std::to_string(table.slots[0].value) : "failure");
     return ::testing::AssertionSuccess();
 }
-
-// Reports the first few mismatches of a sweep, not all of them.
-struct FailureCount {
-    int reported = 0;
-    void Check(const ::testing::AssertionResult &result) {
-        if (result || reported >= 10) return;
-        ADD_FAILURE() << result.message();
-        ++reported;
-    }
-};
 
 // Random numbers with many digits and long exponents, where accumulation
 // and scaling round.

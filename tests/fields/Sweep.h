@@ -1,9 +1,22 @@
-// Every text of up to a given length over an alphabet, for the readers'
-// exhaustive checks.
+// The pieces of the readers' exhaustive checks: every text of up to a given
+// length over an alphabet, and a count that reports only the first few
+// mismatches of a sweep.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+
+// Reports the first few mismatches of a sweep, not all of them.
+struct FailureCount {
+    int reported = 0;
+    void Check(const ::testing::AssertionResult &result) {
+        if (result || reported >= 10) return;
+        ADD_FAILURE() << result.message();
+        ++reported;
+    }
+};
 
 // Calls check on every text of 0 to maxLength characters of alphabet, the
 // shorter ones first.
