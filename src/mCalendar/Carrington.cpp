@@ -7,12 +7,12 @@
 //
 // The second harmonic's sine and cosine come from the first's by the
 // double-angle identities, so that each direction asks the C library for
-// one sine and cosine, not two. Each is then within 3e-16 of the library's
-// value for twice the phase; after its coefficient (at most 0.0164) that is
-// below 1e-17, a hundredth of the last bit of any rotation or Julian Day of
-// the supported span, so that the sum comes out the same double except
-// where it lies within that of a rounding point (about one instant in a
-// million), and then one bit away.
+// one sine and cosine, not two. They are within 4e-16 of the library's for
+// twice the phase; after their coefficients (at most 0.0164 day, 0.00058
+// rotation) that is under 1e-17, so that a sum comes out a different double
+// only where it lies that close to a rounding point: for about one
+// four-decimal Julian Day in a million, by a few units in the last place,
+// and never by enough to change a shown decimal.
 #include <cmath>
 
 #include "mCalendar/RealOps.h"
@@ -34,7 +34,7 @@ Harmonics HarmonicsAt(double phase) {
     h.sine = std::sin(phase);  // one call to sincos, where the library has it
     h.cosine = std::cos(phase);
     h.sine2 = 2.0 * h.sine * h.cosine;
-    h.cosine2 = (h.cosine - h.sine) * (h.cosine + h.sine);  // no cancellation: within 3e-16 as the rest
+    h.cosine2 = (h.cosine - h.sine) * (h.cosine + h.sine);  // within 4e-16, as 1 - 2 sin² would be too
     return h;
 }
 
