@@ -1,10 +1,10 @@
-// The rotation and its inverse, whose second harmonic comes from the first
-// by the double-angle identities, against the form that asked the C library
-// for the sine and cosine of twice the phase: the shown texts (the rotation
-// to four decimals with its central-meridian longitude, the Julian Day to
-// four decimals) must not change. The doubles may differ in their last bits
-// where a sum lies next to a rounding point; the sweeps reach such values,
-// most of them near rotation 0 (1853), where the rotation's bits are finest.
+// The rotation and its inverse, with the sines and cosines of their yearly
+// cycle computed by the converter itself, against the form that took all
+// four from the C library: the shown texts (the rotation to four decimals
+// with its central-meridian longitude, the Julian Day to four decimals)
+// must not change. The doubles may differ in their last bits where a sum
+// lies next to a rounding point; the sweeps reach such values, most of
+// them near rotation 0 (1853) and JD 0, where the bits are finest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +22,7 @@ namespace {
 constexpr double Pi = 3.1415926535897932385;
 constexpr double TwoPi = 6.283185307179586477;
 
-double TwoCallJDToCarRot(double jd) {
+double LibraryJDToCarRot(double jd) {
     const double cycles = jd / 365.259;
     const double phase = ((cycles - FloorReal(cycles)) * 2.0) * Pi;
     const double phase2 = 2.0 * phase;
@@ -35,7 +35,7 @@ double TwoCallJDToCarRot(double jd) {
     return rotation;
 }
 
-double TwoCallCarRotToJD(double rotation) {
+double LibraryCarRotToJD(double rotation) {
     const double cycles = rotation / 13.3916;
     const double phase = (cycles - FloorReal(cycles)) * TwoPi;
     const double phase2 = 2.0 * phase;
@@ -62,13 +62,12 @@ struct Tally {
 };
 
 void CheckRotation(double jd, Tally &tally) {
-    const double want = TwoCallJDToCarRot(jd);
+    const double want = LibraryJDToCarRot(jd);
     const double got = JDToCarRot(jd);
     if (want == got) return;
     ++tally.differing;
-    // The second harmonic moves by under 1e-18 after its coefficients; each
-    // of the sums, at most 0.0075 from the result, may then round the other
-    // way.
+    // The sines move the terms by under 2e-18 in all; each of the sums, at
+    // most 0.0075 from the result, may then round the other way.
     ASSERT_LE(std::fabs(want - got), 0x1p-49 * (std::fabs(want) + 0.0075)) << "jd " << ShowReal(jd);
     if ((Shown(want, 10) != Shown(got, 10) ||
          CentralMeridianLongitude(want) != CentralMeridianLongitude(got)) &&
@@ -77,7 +76,7 @@ void CheckRotation(double jd, Tally &tally) {
 }
 
 void CheckJulianDay(double rotation, Tally &tally) {
-    const double want = TwoCallCarRotToJD(rotation);
+    const double want = LibraryCarRotToJD(rotation);
     const double got = CarRotToJD(rotation);
     if (want == got) return;
     ++tally.differing;
@@ -88,7 +87,7 @@ void CheckJulianDay(double rotation, Tally &tally) {
 
 // Every Julian Day of four decimals over the ten years around rotation 0,
 // and every whole minute of 1990 to 2030 as the date fields give them.
-TEST(CarringtonHarmonicsDifferential, RotationTextsUnchanged) {
+TEST(CarringtonSineDifferential, RotationTextsUnchanged) {
     Tally tally;
     const std::int64_t first = 23961000000;  // JD 2396100.0000, 1848
     for (std::int64_t step = 0; step < 3652 * 10000LL; ++step)
@@ -113,7 +112,7 @@ TEST(CarringtonHarmonicsDifferential, RotationTextsUnchanged) {
 // Every rotation of four decimals from -100 to 1000 (JD 2395412 to 2425415),
 // and every hundred-thousandth of the rotations around JD 0, where the Julian
 // Day's bits are finest.
-TEST(CarringtonHarmonicsDifferential, JulianDayTextsUnchanged) {
+TEST(CarringtonSineDifferential, JulianDayTextsUnchanged) {
     Tally tally;
     for (std::int64_t step = -1000000; step <= 10000000; ++step)
         ASSERT_NO_FATAL_FAILURE(CheckJulianDay(static_cast<double>(step) / 1e4, tally));
