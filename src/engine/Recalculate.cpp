@@ -41,6 +41,7 @@ constexpr std::int32_t LastYear = 32767;
 struct Derived {
     SYSTEMTIME utc;
     SYSTEMTIME local;
+    bool localIsUtc;  // no offset: the local instant is the UTC one
     SYSTEMTIME julian;
     double rotation;
     int longitude;
@@ -153,7 +154,8 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     const double localJD = jd + utcOffsetDays;
     try {
         if (!(localJD >= FirstSupportedJD)) throw ConversionError();
-        out.local = localJD == jd && message == nullptr ? out.utc : JDToDecodedInstant(localJD).record;
+        out.localIsUtc = localJD == jd && message == nullptr;
+        out.local = out.localIsUtc ? out.utc : JDToDecodedInstant(localJD).record;
     } catch (const ConversionError &) {
         message = MessageLocalConversion;
     }
@@ -184,16 +186,32 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
 
 // ---- Writing the result --------------------------------------------------
 
-// Every text is written straight into its item's Data.
-void WriteDate(FarDialogItem &item, const SYSTEMTIME &record) {
+// Every text is written straight into its item's Data; the writers return
+// its length.
+std::size_t WriteDate(FarDialogItem &item, const SYSTEMTIME &record) {
     TextBuffer text = ItemTextBuffer(item);
     FormatDate(text, record);
+    return text.length;
 }
 
-void WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
+std::size_t WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {
     TextBuffer text = ItemTextBuffer(item);
     FormatTime(text, record);
+    return text.length;
 }
+
+// Gives to the text of from, length long, and its terminator. A short text
+// goes as one block of 16 bytes, bytes past its terminator included: they
+// are no part of it, and a copy of fixed size takes no call.
+void CopyItemText(FarDialogItem &to, const FarDialogItem &from, std::size_t length) {
+    constexpr std::size_t Block = 16;
+    static_assert(sizeof to.Data >= Block);
+    if (length < Block) std::memcpy(to.Data, from.Data, Block);
+    else std::memcpy(to.Data, from.Data, length + 1);
+}
+
+// "(Sat)": the length of WriteWeekday's text.
+constexpr std::size_t WeekdayTextLength = 5;
 
 // The record is decoded from a Julian Day, so its weekday is filled in.
 // "(Sat)" and its terminator are stored byte by byte straight into Data: a
@@ -224,12 +242,19 @@ void WriteInteger(FarDialogItem &item, std::int32_t value, int width) {
 }
 
 void WriteDerived(FarDialogItem *items, double jd, const Derived &derived) {
-    WriteDate(items[ItemDateUTC], derived.utc);
-    WriteTime(items[ItemTimeUTC], derived.utc);
+    const std::size_t dateLength = WriteDate(items[ItemDateUTC], derived.utc);
+    const std::size_t timeLength = WriteTime(items[ItemTimeUTC], derived.utc);
     WriteWeekday(items[ItemDowUTC], derived.utc);
-    WriteDate(items[ItemDateLoc], derived.local);
-    WriteTime(items[ItemTimeLoc], derived.local);
-    WriteWeekday(items[ItemDowLoc], derived.local);
+    if (derived.localIsUtc) {
+        // The same record: its texts are copied, not formatted again.
+        CopyItemText(items[ItemDateLoc], items[ItemDateUTC], dateLength);
+        CopyItemText(items[ItemTimeLoc], items[ItemTimeUTC], timeLength);
+        CopyItemText(items[ItemDowLoc], items[ItemDowUTC], WeekdayTextLength);
+    } else {
+        WriteDate(items[ItemDateLoc], derived.local);
+        WriteTime(items[ItemTimeLoc], derived.local);
+        WriteWeekday(items[ItemDowLoc], derived.local);
+    }
     WriteDate(items[ItemDateJul], derived.julian);
     WriteReal(items[ItemJD], jd, 13, 4);                    // "%13.4f"
     WriteReal(items[ItemCarRot], derived.rotation, 10, 4);  // "%10.4f"
