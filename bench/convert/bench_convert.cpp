@@ -1,5 +1,5 @@
 // The batch host as a whole process: one million Julian Days on standard
-// input, TSV on standard output, single thread (target: at most 0.5 s; with
+// input, TSV on standard output, single thread (target: at most 0.25 s; with
 // --ephemeris at most 2.5 s), and,
 // in the same run, the peers' astropy + jdcal script on the same million
 // instants (UTC date and time, Julian-calendar date, decimal year). The
@@ -141,7 +141,7 @@ int main(int argc, char **argv) {
     auto ours = reporter.minimum.find("BM_ZentrovelConvert");
     auto peers = reporter.minimum.find("BM_AstropyJdcal");
     if (ours != reporter.minimum.end()) {
-        std::printf("\nzentrovel convert, %d JD lines to TSV: %.0f ms (min), target 500 ms\n", InstantCount,
+        std::printf("\nzentrovel convert, %d JD lines to TSV: %.0f ms (min), target 250 ms\n", InstantCount,
                     ours->second);
     }
     auto withEphemeris = reporter.minimum.find("BM_ZentrovelConvertEphemeris");
