@@ -13,8 +13,9 @@
 // within 1e-16); after their coefficients that is under 4e-17 day and 2e-18
 // rotation. A sum therefore comes out another double than with the
 // library's sines only where it lies that close to a rounding point, then
-// by a few units in its last place, and never by enough to change the
-// fourth decimal shown. The same arithmetic gives the same bits on both
+// by a few units in its last place: over every four-decimal Julian Day of
+// 1800 to 2200 and every minute of the supported span, never by enough to
+// change a shown text. The same arithmetic gives the same bits on both
 // targets.
 #include <cmath>
 
