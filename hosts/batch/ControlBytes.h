@@ -1,7 +1,7 @@
 // Control bytes (below 0x20) found a word at a time: the line reader, the
 // input check and the TSV writer all look for them in texts that mostly
 // hold none. Short texts, the most common, are read 16 bytes at a time as
-// bit masks.
+// bit masks, and compared 16 bytes at a time.
 #pragma once
 
 #include <cstdint>
@@ -86,4 +86,25 @@ inline ShortText ShortTextAt(const char *bytes) {
     // in [0, 31]), which compilers take as one bit-scan instruction.
     const unsigned last = 31 ^ static_cast<unsigned>(__builtin_clz(shown));
     return {stop, first, last + 1 - first};
+}
+
+// Returns true when the zero-terminated texts at a and b are known to be
+// the same from their first 16 bytes: those are equal and one of them is
+// a zero byte, so both texts end there. False says nothing (the texts may
+// still be equal beyond the 16).
+inline bool SameShortText(const char *a, const char *b) {
+#if defined(__SSE2__)
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b));
+    const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, second)));
+    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, _mm_setzero_si128())));
+    return equal == 0xFFFF && zeros != 0;
+#else
+    bool ended = false;
+    for (unsigned i = 0; i < 16; ++i) {
+        if (a[i] != b[i]) return false;
+        ended = ended || a[i] == '\0';
+    }
+    return ended;
+#endif
 }

@@ -434,7 +434,8 @@ enum class TsvValue { Text, Weekday, Sunspot, Date, Number };
 }
 
 // The room a row may take beyond its values: the last words of a short
-// value's copy.
+// value's copy. (The 48 bytes of the local values' copy lie well within
+// the room of their three items.)
 constexpr std::size_t ShortCopySlack = 16;
 
 }  // namespace
@@ -469,18 +470,34 @@ bool WriteTsvConverterRow(const DialogShowing &showing, char separator, std::str
         to = CopyTsvValue(input, to);
     }
     *to++ = '\t';
+    char *utc = to;
     to = PutTsvItem(items[ItemDateUTC], TsvValue::Date, separator, to);
     *to++ = '\t';
     to = PutTsvItem(items[ItemTimeUTC], TsvValue::Text, separator, to);
     *to++ = '\t';
     to = PutTsvItem(items[ItemDowUTC], TsvValue::Weekday, separator, to);
     *to++ = '\t';
-    to = PutTsvItem(items[ItemDateLoc], TsvValue::Date, separator, to);
-    *to++ = '\t';
-    to = PutTsvItem(items[ItemTimeLoc], TsvValue::Text, separator, to);
-    *to++ = '\t';
-    to = PutTsvItem(items[ItemDowLoc], TsvValue::Weekday, separator, to);
-    *to++ = '\t';
+    if (SameShortText(items[ItemDateLoc].Data, items[ItemDateUTC].Data) &&
+        SameShortText(items[ItemTimeLoc].Data, items[ItemTimeUTC].Data) &&
+        SameShortText(items[ItemDowLoc].Data, items[ItemDowUTC].Data)) {
+        // Where local time is UTC the local items hold the UTC texts, so
+        // their values are the ones just written. Each of those texts is
+        // under 16 bytes, so the three values and their tabs take at most
+        // 12 + 1 + 15 + 1 + 15 + 1 = 45 bytes: one copy of 48, read whole
+        // before it is written, takes them, the rest landing beyond them.
+        const std::size_t size = static_cast<std::size_t>(to - utc);
+        char three[48];
+        std::memcpy(three, utc, sizeof three);
+        std::memcpy(to, three, sizeof three);
+        to += size;
+    } else {
+        to = PutTsvItem(items[ItemDateLoc], TsvValue::Date, separator, to);
+        *to++ = '\t';
+        to = PutTsvItem(items[ItemTimeLoc], TsvValue::Text, separator, to);
+        *to++ = '\t';
+        to = PutTsvItem(items[ItemDowLoc], TsvValue::Weekday, separator, to);
+        *to++ = '\t';
+    }
     to = PutTsvItem(items[ItemDateJul], TsvValue::Date, separator, to);
     *to++ = '\t';
     to = PutTsvItem(items[ItemJD], TsvValue::Number, separator, to);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,6 +63,30 @@ TEST(ControlBytesTest, ShortTextsOfRandomBlocks) {
         ASSERT_EQ(got.stop, stop) << round;
         ASSERT_EQ(got.first, first) << round;
         ASSERT_EQ(got.size, end - first) << round;
+    }
+}
+
+TEST(ControlBytesTest, SameShortTextIsTheTextsEndingAndEqualWithinSixteen) {
+    // Pairs of blocks over a few bytes (0 among them), the second a copy of
+    // the first with some bytes changed: true exactly when all 16 bytes are
+    // equal and one of them is a zero.
+    const unsigned char Bytes[] = {0, 'a', 'b', 0xFF};
+    std::mt19937 random(7);
+    for (int round = 0; round < 200000; ++round) {
+        unsigned char a[16];
+        unsigned char b[16];
+        for (unsigned char &byte : a) byte = Bytes[random() % std::size(Bytes)];
+        std::memcpy(b, a, sizeof b);
+        for (int changes = static_cast<int>(random() % 3); changes > 0; --changes)
+            b[random() % 16] = Bytes[random() % std::size(Bytes)];
+        bool ended = false;
+        bool same = true;
+        for (unsigned i = 0; i < 16; ++i) {
+            same = same && a[i] == b[i];
+            ended = ended || a[i] == 0;
+        }
+        ASSERT_EQ(SameShortText(reinterpret_cast<const char *>(a), reinterpret_cast<const char *>(b)), same && ended)
+            << round;
     }
 }
 

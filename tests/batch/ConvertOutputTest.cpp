@@ -191,6 +191,41 @@ TEST(ConvertOutputTest, TsvRowFromRandomItems) {
     }
 }
 
+TEST(ConvertOutputTest, TsvRowWithLocalItemsLikeTheUtcOnes) {
+    // Local items made from the UTC ones: the same Data, the same text with
+    // other bytes after it, one byte changed among the first 17, and texts
+    // that agree in their first 16 bytes but not beyond; each against the
+    // cells' row. 20 000 rows, well under a second.
+    const char Alphabet[] = " \t\x01" "0123456789.:-?()Sa";
+    const char *Starts[] = {"01.01. 2000", "31.12.-0044", "01.01.12000", "12:00", "(Sat)", " ( Sun ) "};
+    std::mt19937 random(20261225);
+    auto pick = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
+    const int Pairs[][2] = {{ItemDateUTC, ItemDateLoc}, {ItemTimeUTC, ItemTimeLoc}, {ItemDowUTC, ItemDowLoc}};
+    for (int round = 0; round < 20000; ++round) {
+        Items items;
+        for (const auto &pair : Pairs) {
+            std::string text = pick(2) == 0 ? std::string(Starts[pick(std::size(Starts))]) : std::string(pick(15), 'x');
+            if (pick(4) == 0) text.resize(16 + pick(8), '7');  // no terminator among the first 16
+            for (char &c : text) {
+                if (pick(5) == 0) c = Alphabet[pick(sizeof Alphabet - 1)];
+            }
+            char after = pick(2) == 0 ? '\0' : 'a';
+            items.Set(pair[0], text, after);
+            std::memcpy(items.items[pair[1]].Data, items.items[pair[0]].Data, DialogDataSize);
+            char *local = items.items[pair[1]].Data;
+            switch (pick(4)) {
+            case 0: break;                                          // the same Data
+            case 1: std::memset(local + text.size() + 1, 'b', 8); break;  // other bytes after the text
+            case 2: local[pick(17)] ^= static_cast<char>(1 + pick(0x7F)); break;
+            case 3: local[16 + pick(8)] = '5'; break;               // beyond the first 16 only
+            }
+        }
+        std::string direct = DirectRow(items, '.', "in", 0);
+        std::string reference = CellsRow(items, '.', "in", 0);
+        ASSERT_EQ(Escaped(direct), Escaped(reference)) << "round " << round;
+    }
+}
+
 // The date reading as it was before it read words: the reference.
 std::string LegacyIsoDate(std::string_view date, bool &missing) {
     missing = true;
