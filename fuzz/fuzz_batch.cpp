@@ -188,14 +188,23 @@ void CheckTsvRowFromItems(std::string_view bytes) {
     static std::vector<Cell> cells(ConverterColumnCount);
     static ConverterValues values;
     static BlockWriter direct, reference;  // no stream: one record never fills a block
-    for (char separator : {'.', ','}) {
-        direct.used = 0;
-        reference.used = 0;
-        ReadConverterValues(showing, separator, input, values, cells.data());
-        WriteRow(OutputFormat::Tsv, columns, cells.data(), reference);
-        FUZZ_CHECK(WriteTsvConverterRow(showing, separator, input, false, 0, direct), "refused a row");
-        FUZZ_CHECK(Written(direct) == Written(reference),
-                   Escaped(Written(direct)) + " against " + Escaped(Written(reference)));
+    // As the items are, then with the local date, time and weekday holding
+    // the UTC ones' bytes up to the end of their first 16 (the row copies
+    // values it has written when it can tell the texts are the same).
+    for (int local : {0, 1}) {
+        if (local == 1) {
+            const int Pairs[][2] = {{ItemDateUTC, ItemDateLoc}, {ItemTimeUTC, ItemTimeLoc}, {ItemDowUTC, ItemDowLoc}};
+            for (const auto &pair : Pairs) std::memcpy(items[pair[1]].Data, items[pair[0]].Data, 16);
+        }
+        for (char separator : {'.', ','}) {
+            direct.used = 0;
+            reference.used = 0;
+            ReadConverterValues(showing, separator, input, values, cells.data());
+            WriteRow(OutputFormat::Tsv, columns, cells.data(), reference);
+            FUZZ_CHECK(WriteTsvConverterRow(showing, separator, input, false, 0, direct), "refused a row");
+            FUZZ_CHECK(Written(direct) == Written(reference),
+                       Escaped(Written(direct)) + " against " + Escaped(Written(reference)));
+        }
     }
 }
 
