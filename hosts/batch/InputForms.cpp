@@ -159,18 +159,15 @@ bool ReadDateTime(InputKind kind, std::string_view text, FieldInput &input, std:
     return true;
 }
 
-// A number of more bytes than a field holds.
-[[gnu::noinline]] bool NumberTooLong(std::size_t length, std::string &error) {
-    error = TooLongMessage(length);
-    return false;
-}
-
-// Returns the number with the dialog's separator for its ".": itself when
-// it holds none, else its copy in `out`, which holds a field's text.
-[[gnu::noinline]] std::string_view WithSeparator(std::string_view text, char separator, char *out) {
-    if (text.find('.') == std::string_view::npos) return text;
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i] == '.' ? separator : text[i];
-    return std::string_view(out, text.size());
+// No texts to give: every item -1, as a refused input leaves it.
+void ClearFieldInput(FieldInput &input) {
+    input.dateItem = -1;
+    input.timeItem = -1;
+    std::memset(input.date, 0, sizeof input.date);
+    std::memset(input.time, 0, sizeof input.time);
+    input.numberItem = -1;
+    input.number = {};
+    input.closeWith = -1;
 }
 
 }  // namespace
@@ -185,41 +182,30 @@ bool ParseInputKind(std::string_view name, InputKind &kind) {
     return false;
 }
 
-bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input, std::string &error) {
-    // Field by field rather than from a new FieldInput: no temporary is
-    // built and copied in per line.
-    input.dateItem = -1;
-    input.timeItem = -1;
-    std::memset(input.date, 0, sizeof input.date);
-    std::memset(input.time, 0, sizeof input.time);
-    input.numberItem = -1;
-    input.number = {};
-    input.closeWith = -1;
+bool MakeDateTimeInput(InputKind kind, std::string_view text, FieldInput &input, std::string &error) {
+    ClearFieldInput(input);
     error.clear();
     if (text.empty()) {
         error = "empty input";
         return false;
     }
-    switch (kind) {
-    case InputKind::UTC:
-    case InputKind::Local:
-    case InputKind::Julian:
-        if (!ReadDateTime(kind, text, input, error)) return false;
-        input.dateItem = kind == InputKind::UTC ? ItemDateUTC : kind == InputKind::Local ? ItemDateLoc : ItemDateJul;
-        input.timeItem = kind == InputKind::Local ? ItemTimeLoc : ItemTimeUTC;
-        input.closeWith = input.dateItem;
-        return true;
-    case InputKind::JD:
-    case InputKind::CarRot:
-    case InputKind::Year:
-        if (text.size() > sizeof input.numberText) return NumberTooLong(text.size(), error);
-        input.number = text;
-        if (separator != '.') input.number = WithSeparator(text, separator, input.numberText);
-        input.numberItem = kind == InputKind::JD ? ItemJD : kind == InputKind::CarRot ? ItemCarRot : ItemYear;
-        input.closeWith = input.numberItem;
-        return true;
-    }
+    if (!ReadDateTime(kind, text, input, error)) return false;
+    input.dateItem = kind == InputKind::UTC ? ItemDateUTC : kind == InputKind::Local ? ItemDateLoc : ItemDateJul;
+    input.timeItem = kind == InputKind::Local ? ItemTimeLoc : ItemTimeUTC;
+    input.closeWith = input.dateItem;
+    return true;
+}
+
+bool RefuseNumber(std::string_view text, FieldInput &input, std::string &error) {
+    ClearFieldInput(input);
+    error = text.empty() ? "empty input" : TooLongMessage(text.size());
     return false;
+}
+
+std::string_view WithSeparator(std::string_view text, char separator, char *out) {
+    if (text.find('.') == std::string_view::npos) return text;
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i] == '.' ? separator : text[i];
+    return std::string_view(out, text.size());
 }
 
 std::string TooLongMessage(std::size_t length) {

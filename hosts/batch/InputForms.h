@@ -19,7 +19,8 @@ bool ParseInputKind(std::string_view name, InputKind &kind);
 
 // The texts one input puts into the dialog: a date and a time (dateItem,
 // timeItem), or one number (numberItem), and the item confirmed with Enter.
-// MakeFieldInput resets it member by member: a member added here is reset
+// The items not given are -1, and then their texts mean nothing.
+// MakeFieldInput sets it member by member: a member added here is set
 // there too. `number` may point into numberText, so a FieldInput is not
 // copied.
 struct FieldInput {
@@ -47,7 +48,8 @@ struct FieldInput {
 // lasts as long as `text` does. Returns false with `error` set when the
 // input cannot be put into the fields, e.g. for "2000-01-01T12:00:30"
 // (seconds do not fit the minute field) or a number longer than a field.
-bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input, std::string &error);
+inline bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input,
+                           std::string &error);
 
 // Returns the input quoted for a message: at most 40 characters, bytes
 // outside printable ASCII as \xNN.
@@ -55,3 +57,34 @@ std::string QuoteInput(std::string_view text);
 
 // Returns the message for a value of `length` bytes, too long for a field.
 std::string TooLongMessage(std::size_t length);
+
+// ---- MakeFieldInput --------------------------------------------------------
+// A number, the input of most batches, is put in place inline; the rest
+// goes out of line.
+
+// The date and time kinds: UTC, Local and Julian.
+bool MakeDateTimeInput(InputKind kind, std::string_view text, FieldInput &input, std::string &error);
+
+// A number that is empty or longer than a field: no item, and its message.
+bool RefuseNumber(std::string_view text, FieldInput &input, std::string &error);
+
+// Returns the number with the dialog's separator for its ".": itself when
+// it holds none, else its copy in `out`, which holds a field's text.
+std::string_view WithSeparator(std::string_view text, char separator, char *out);
+
+inline bool MakeFieldInput(InputKind kind, std::string_view text, char separator, FieldInput &input,
+                           std::string &error) {
+    const int item = kind == InputKind::JD       ? ItemJD
+                     : kind == InputKind::CarRot ? ItemCarRot
+                     : kind == InputKind::Year   ? ItemYear
+                                                 : -1;
+    if (item < 0) return MakeDateTimeInput(kind, text, input, error);
+    if (text.empty() || text.size() > sizeof input.numberText) return RefuseNumber(text, input, error);
+    input.dateItem = -1;
+    input.timeItem = -1;
+    input.numberItem = item;
+    input.number = separator == '.' ? text : WithSeparator(text, separator, input.numberText);
+    input.closeWith = item;
+    error.clear();
+    return true;
+}

@@ -115,6 +115,42 @@ TEST(InputFormsTest, NumbersTakeTheDialogsSeparator) {
     EXPECT_EQ(input.number, longest.substr(0, longest.size() - 2) + ",5");
 }
 
+TEST(InputFormsTest, OneFieldInputLineAfterLineGivesOnlyTheLastInputsItems) {
+    // The command keeps one FieldInput for all its lines: each input,
+    // taken or refused, leaves only its own items given.
+    struct Step {
+        InputKind kind;
+        std::string text;
+        int numberItem, dateItem, timeItem;  // -1: not given; all -1 when refused
+    };
+    const Step Steps[] = {
+        {InputKind::UTC, "2000-01-01T12:00", -1, ItemDateUTC, ItemTimeUTC},
+        {InputKind::JD, "2451545", ItemJD, -1, -1},
+        {InputKind::Local, "01.01.2000", -1, ItemDateLoc, ItemTimeLoc},
+        {InputKind::Year, "", -1, -1, -1},
+        {InputKind::CarRot, "1957.9959", ItemCarRot, -1, -1},
+        {InputKind::Julian, "", -1, -1, -1},
+        {InputKind::Year, "2000.5", ItemYear, -1, -1},
+        {InputKind::JD, std::string(DialogDataSize, '1'), -1, -1, -1},
+    };
+    FieldInput input;
+    std::string error;
+    for (const Step &step : Steps) {
+        const std::string &text = step.text;
+        SCOPED_TRACE(text.substr(0, 20));
+        bool refused = step.numberItem < 0 && step.dateItem < 0;
+        EXPECT_EQ(MakeFieldInput(step.kind, text, '.', input, error), !refused);
+        EXPECT_EQ(error.empty(), !refused) << error;
+        EXPECT_EQ(input.numberItem, step.numberItem);
+        EXPECT_EQ(input.dateItem, step.dateItem);
+        EXPECT_EQ(input.timeItem, step.timeItem);
+        EXPECT_EQ(input.closeWith, step.numberItem >= 0 ? step.numberItem : step.dateItem);
+        if (step.numberItem >= 0) {
+            EXPECT_EQ(input.number, text);
+        }
+    }
+}
+
 TEST(InputFormsTest, MessagesQuoteTheInputShortAndPrintable) {
     EXPECT_EQ(QuoteInput("a\"b\x01\xff"), "\"a\\x22b\\x01\\xFF\"");
     EXPECT_EQ(QuoteInput(std::string(50, '7')), "\"" + std::string(40, '7') + "\"...");
