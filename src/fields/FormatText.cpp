@@ -8,6 +8,7 @@
 // the others go through the platform's exact scientific conversion.
 #include "fields/FieldText.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -146,38 +147,39 @@ int DecimalDigits(std::uint64_t value) {
     return guess + (guess <= SignificantDigits && value >= IntegerPowersOfTen[guess] ? 1 : 0);
 }
 
+// The least remainder that rounds the last shown decimal up, for each
+// count of dropped decimals [1, 17]: 2^63 - floor(2^63 / 10^dropped).
+//
+// The part of the value below the last shown decimal is remainder / 2^64
+// of that decimal. The first rounding (ties to even) makes it a whole
+// number of 10^-dropped; the cut (half away from zero) then rounds up
+// exactly when that number reaches 5 * 10^(dropped - 1), so when the part
+// lies above 1/2 - 10^-dropped / 2, that is when remainder > 2^63 -
+// 2^63 / 10^dropped. The bound is never a whole number (a multiple of 5 is
+// no power of two), so no tie arises, and for the whole number remainder
+// the test is remainder >= the bound rounded up, the value here.
+constexpr auto RoundUpFrom = [] {
+    std::array<std::uint64_t, SignificantDigits> from{};
+    constexpr std::uint64_t half = 1ULL << 63;
+    for (int dropped = 1; dropped < SignificantDigits; ++dropped)
+        from[static_cast<std::size_t>(dropped)] = half - half / IntegerPowersOfTen[dropped];
+    return from;
+}();
+
 // Returns whether the part of the value below the last shown decimal,
 // remainder / 2^64 of that decimal, rounds it up when first rounded to
 // dropped more decimals (ties to even) and then cut at the shown one (half
 // away from zero). dropped is [1, 17].
-//
-// The first rounding makes the part a whole number of 10^-dropped; the cut
-// then rounds up exactly when that number reaches 5 * 10^(dropped - 1), so
-// when the part lies above 1/2 - 10^-dropped / 2. With half = 2^63 and
-// gap = half - remainder that is gap * 10^dropped < half; the two are never
-// equal, as a multiple of 5 is no power of two.
 bool LastDecimalRoundsUp(std::uint64_t remainder, int dropped) {
-    constexpr std::uint64_t half = 1ULL << 63;
-    if (remainder >= half) return true;
-    const std::uint64_t gap = half - remainder;                          // [1, half]
-    if (gap > half / 8) return false;                                    // gap * 10 > half already
-    const Wide product = WideProduct(gap, IntegerPowersOfTen[dropped]);  // < 2^117
-    return product.high == 0 && product.low < half;
+    return remainder >= RoundUpFrom[static_cast<std::size_t>(dropped)];
 }
-
-// A precision known only at run time, for the templates below; the dialog's
-// precisions are constants there, so that its divisions are multiplications.
-constexpr int AnyPrecision = -1;
 
 // Returns true and fills form when conversion f of value takes the integer
 // path: 1 <= |value| < 10^18 and the precision cuts into the 18 digits.
 // The exact fraction times 10^precision is split into the decimals and the
 // part below them, which decides the last decimal (LastDecimalRoundsUp).
-// Returns false for every other value. Constant is the precision, or
-// AnyPrecision.
-template <int Constant>
+// Returns false for every other value.
 bool FixedFromOneUp(double value, int precision, FixedForm &form) {
-    if constexpr (Constant != AnyPrecision) precision = Constant;
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1.0 && magnitude < 1e18)) return false;  // NaN too
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -247,109 +249,67 @@ char *WriteDigitsBefore(std::uint64_t value, int count, char *end) {
 
 // Writes the form.length characters of form's text at out, from the last
 // decimal back: the decimals, the separator, the integer digits, the sign.
-// Constant is form.precision, or AnyPrecision.
-template <int Constant>
 void WriteFixed(const FixedForm &form, char *out) {
-    const int precision = Constant != AnyPrecision ? Constant : form.precision;
     char *cursor = out + form.length;
-    if (precision > 0) {
-        if constexpr (Constant != AnyPrecision) {
-            cursor = WriteDigitsBefore<std::uint32_t>(static_cast<std::uint32_t>(form.decimals), Constant, cursor);
-        } else {
-            cursor = WriteDigitsBefore(form.decimals, precision, cursor);
-        }
+    if (form.precision > 0) {
+        cursor = WriteDigitsBefore(form.decimals, form.precision, cursor);
         *--cursor = DecimalSeparator;
     }
     cursor = WriteDigitsBefore(form.whole, form.integerDigits, cursor);
     if (form.negative) *--cursor = '-';
 }
 
-// Stores the integer digits, the last integerDigits bytes of a word of
-// digits (FourDigits, EightDigits), so that they end at separator, in one
-// store of the whole word: where the word ends at the separator, its
-// leading zeros made blanks, when the columns in front of the separator
-// (before: padding, sign and digits) hold the word; else where it starts
-// at the first digit, its tail to be overwritten by the separator and the
-// decimals (after columns), when those hold the rest. Returns false, having
-// written nothing, when neither holds it.
-template <typename Word>
-bool StoreIntegerWord(Word digits, int integerDigits, std::size_t before, std::size_t after, char *separator) {
-    constexpr int width = sizeof(Word);
-    const int leadingZeros = width - integerDigits;  // [0, width - 1]
-    if (before >= width) {
-        const Word kept = static_cast<Word>(~Word{0} << (8 * leadingZeros));
-        const Word blanks = static_cast<Word>(0x2020202020202020ULL);
-        const Word word = (digits & kept) | (blanks & static_cast<Word>(~kept));
-        std::memcpy(separator - width, &word, width);
-        return true;
-    }
-    if (static_cast<std::size_t>(integerDigits) + after >= width) {
-        const Word word = digits >> (8 * leadingZeros);
-        std::memcpy(separator - integerDigits, &word, width);
-        return true;
-    }
-    return false;
-}
-
-// WriteFixed for a constant precision and up to eight integer digits, with
-// the integer digits as one word (StoreIntegerWord). Returns false, having
-// written nothing, when the word does not fit or the machine is not
-// little-endian.
-template <int Precision>
-bool WriteFixedByWords(const FixedForm &form, char *out, std::size_t padding) {
-    static_assert(Precision >= 1 && Precision <= 8);
-    if constexpr (std::endian::native != std::endian::little) return false;
-    const int integerDigits = form.integerDigits;
-    const std::size_t before = padding + (form.negative ? 1 : 0) + static_cast<std::size_t>(integerDigits);
-    constexpr std::size_t after = 1 + Precision;
-    char *const separator = out + form.length - after;
-    const auto whole = static_cast<std::uint32_t>(form.whole);
-    if (integerDigits <= 4) {
-        if (!StoreIntegerWord(FourDigits(whole), integerDigits, before, after, separator)) return false;
-    } else if (integerDigits <= 8) {
-        if (!StoreIntegerWord(EightDigits(whole), integerDigits, before, after, separator)) return false;
-    } else {
-        return false;
-    }
-    if (form.negative) separator[-integerDigits - 1] = '-';
-    *separator = DecimalSeparator;
-    // The decimals: four of them as one word too.
-    const auto decimals = static_cast<std::uint32_t>(form.decimals);
-    if constexpr (Precision == 4 || Precision == 5) {
-        const std::uint32_t lastFour = FourDigits(decimals % 10000);
-        if constexpr (Precision == 5) separator[1] = static_cast<char>('0' + decimals / 10000);
-        std::memcpy(separator + after - 4, &lastFour, 4);
-    } else {
-        WriteDigitsBefore<std::uint32_t>(decimals, Precision, separator + after);
-    }
-    return true;
-}
-
 // Appends conversion f of value in width columns when the integer path
 // takes it and the text fits out. Returns false, having written nothing,
-// otherwise. Constant is precision, or AnyPrecision.
-template <int Constant>
+// otherwise.
 bool AppendFixed(TextBuffer &out, double value, int width, int precision) {
     FixedForm fixed{};
-    if (!FixedFromOneUp<Constant>(value, precision, fixed)) return false;
+    if (!FixedFromOneUp(value, precision, fixed)) return false;
     const std::size_t padding = width > 0 && fixed.length < static_cast<std::size_t>(width)
                                     ? static_cast<std::size_t>(width) - fixed.length
                                     : 0;
     const std::size_t total = padding + fixed.length;
     if (out.length + total >= out.capacity) return false;
     char *const at = out.data + out.length;
-    // A few blanks as one store: the text then overwrites all but the
-    // padding, and nothing past its end is touched.
-    constexpr char Blanks[] = "        ";
-    if (padding <= 8 && total >= 8) std::memcpy(at, Blanks, 8);
-    else std::memset(at, ' ', padding);
-    bool written = false;
-    if constexpr (Constant != AnyPrecision) written = WriteFixedByWords<Constant>(fixed, at + padding, padding);
-    if (!written) WriteFixed<Constant>(fixed, at + padding);
+    std::memset(at, ' ', padding);
+    WriteFixed(fixed, at + padding);
     out.length += total;
     out.data[out.length] = '\0';
     return true;
 }
+
+// For DigitCount, one entry for each bit width 1 to 32: the digit count of
+// the width's least value in the upper word; where a power of ten lies
+// among the width's values, one more, less that power, so that adding the
+// value carries into the upper word just when the value reaches the power.
+constexpr auto DigitCountSteps = [] {
+    std::array<std::uint64_t, 32> steps{};
+    for (int bit = 0; bit < 32; ++bit) {
+        const std::uint64_t least = 1ULL << bit;
+        int digits = 1;  // of least, [1, 10]
+        while (least >= IntegerPowersOfTen[digits]) ++digits;
+        const std::uint64_t power = IntegerPowersOfTen[digits];  // the least value with one digit more
+        std::uint64_t step = static_cast<std::uint64_t>(digits) << 32;
+        if (power < 2 * least) step += (1ULL << 32) - power;
+        steps[static_cast<std::size_t>(bit)] = step;
+    }
+    return steps;
+}();
+
+// Returns the number of decimal digits of 1 <= value < 2^32: 1 for 9, 2 for
+// 10; one table load, no comparison.
+int DigitCount(std::uint32_t value) {
+    return static_cast<int>((value + DigitCountSteps[static_cast<std::size_t>(std::bit_width(value) - 1)]) >> 32);
+}
+
+// The leading zeros of a word of digits (FourDigits, EightDigits) made
+// blanks: entry n holds 0x10 ('0' - ' ') in its lowest n bytes, the first
+// n digits in memory order.
+constexpr auto ZerosToBlanks = [] {
+    std::array<std::uint64_t, 8> blanks{};
+    for (std::size_t zeros = 1; zeros < blanks.size(); ++zeros) blanks[zeros] = (blanks[zeros - 1] << 8) | 0x10;
+    return blanks;
+}();
 
 // The scientific text "d.ddddddddddddddddde-XX": a digit, the point, 17
 // digits, "e", a sign and two or three exponent digits.
@@ -429,8 +389,8 @@ std::size_t WriteReal(double value, int precision, char *out) {
 
     // The dialog's values: in integers only.
     FixedForm fixed{};
-    if (FixedFromOneUp<AnyPrecision>(value, precision, fixed)) {
-        WriteFixed<AnyPrecision>(fixed, out);
+    if (FixedFromOneUp(value, precision, fixed)) {
+        WriteFixed(fixed, out);
         return fixed.length;
     }
 
@@ -540,11 +500,90 @@ std::size_t WriteReal(double value, int precision, char *out) {
     AppendText(out, {text, written});
 }
 
-// Conversion f for any precision, or of a value that the dialog's path
-// left: the integer path when it takes the value, else the general one.
+// Conversion f for any width and precision, or of a value that the
+// dialog's path left: the integer path when it takes the value, else the
+// general one.
 [[gnu::noinline]] void AppendAnyReal(TextBuffer &out, double value, int width, int precision) {
-    if (AppendFixed<AnyPrecision>(out, value, width, precision)) return;
+    if (precision < 0) precision = DefaultRealPrecision;
+    if (precision > MaxRealPrecision) precision = MaxRealPrecision;
+    if (width > MaxCount) width = MaxCount;
+    if (AppendFixed(out, value, width, precision)) return;
     AppendReal(out, value, width, precision);
+}
+
+// Appends conversion f of value with Precision decimals (the dialog's 4 or
+// 5) in width columns, when 1 <= |value| < 10^8 and the field has 8 to 16
+// columns, room for its integer digits as one word, and fits out: the
+// dialog's values. Any other goes to AppendAnyReal before anything is
+// written. The text is that of AppendFixed, built in a few word stores:
+//   blanks    8 blanks at the field's start, for the padding in front of
+//             the integer word;
+//   integer   FourDigits or EightDigits of the integer part, its leading
+//             zeros made blanks, ending at the separator;
+//   sign      in front of the first digit;
+//   decimals  the separator, then (for 5) one digit and FourDigits.
+// Each store lies inside the field, so nothing past the terminator is
+// touched. One function for each precision, so that each keeps its few
+// values in the registers that need no saving.
+template <int Precision>
+[[gnu::noinline]] void AppendDialogReal(TextBuffer &out, double value, int width) {
+    static_assert(Precision == 4 || Precision == 5);
+    const auto other = [&] { AppendAnyReal(out, value, width, Precision); };
+    if constexpr (std::endian::native != std::endian::little) return other();
+    constexpr std::uint32_t scale = IntegerPowersOfTen[Precision];
+    constexpr unsigned after = 1 + Precision;  // the separator and the decimals
+
+    // |value| = whole + fraction / 2^64 as in FixedFromOneUp; one unsigned
+    // test keeps 1 <= |value| < 2^52 (the biased exponents 1023 to 1074) and
+    // turns away NaN and the infinities. A whole part below 10^8 - 1 keeps
+    // at most eight digits after a carry.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const unsigned shift = 1075u - static_cast<unsigned>((bits >> 52) & 0x7FF);  // [1, 52] taken
+    if (shift - 1 >= 52) return other();
+    const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
+    if ((mantissa >> shift) >= IntegerPowersOfTen[8] - 1) return other();
+    auto whole = static_cast<std::uint32_t>(mantissa >> shift);  // [1, 10^8 - 1)
+    int digits = DigitCount(whole);                              // [1, 8]
+    const Wide product = WideProduct(mantissa << (64 - shift), scale);
+    auto decimals = static_cast<std::uint32_t>(product.high);  // [0, scale]
+    if (LastDecimalRoundsUp(product.low, SignificantDigits - digits - Precision)) ++decimals;
+    if (decimals == scale) {  // a carry through nines
+        decimals = 0;
+        if (++whole == IntegerPowersOfTen[digits]) ++digits;  // [1, 8]
+    }
+
+    // The layout: before is the padding, the sign and the integer digits.
+    // The word of integer digits needs before >= word, and then the field
+    // has at least 8 columns for the blanks; at most 8 blanks in front of
+    // the word.
+    const bool negative = std::signbit(value);
+    const unsigned length = (negative ? 1u : 0u) + static_cast<unsigned>(digits) + after;
+    const unsigned total = width > static_cast<int>(length) ? static_cast<unsigned>(width) : length;
+    const unsigned before = total - after;
+    const unsigned word = digits <= 4 ? 4 : 8;
+    if (before - word > 8) return other();  // before < word too
+    if (out.length + total >= out.capacity) return other();
+
+    char *const at = out.data + out.length;
+    char *const separator = at + before;
+    std::memcpy(at, "        ", 8);
+    if (word == 4) {
+        const auto integer = FourDigits(whole) - static_cast<std::uint32_t>(ZerosToBlanks[4 - digits]);
+        std::memcpy(separator - 4, &integer, 4);
+    } else {
+        const std::uint64_t integer = EightDigits(whole) - ZerosToBlanks[8 - digits];
+        std::memcpy(separator - 8, &integer, 8);
+    }
+    if (negative) separator[-digits - 1] = '-';
+    separator[0] = DecimalSeparator;
+    if constexpr (Precision == 5) {
+        separator[1] = static_cast<char>('0' + decimals / 10000);
+        decimals %= 10000;
+    }
+    const std::uint32_t lastFour = FourDigits(decimals);
+    std::memcpy(separator + after - 4, &lastFour, 4);
+    at[total] = '\0';
+    out.length += total;
 }
 
 // Reads decimal digits at cursor, moving it past them. Returns their value,
@@ -652,12 +691,9 @@ void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision
 // is 6 and above 18 counts as 18, a width below 0 is none and above 511
 // counts as 511. FormatReal(out, 2451545.0, 13, 4) appends " 2451545.0000".
 void FormatReal(TextBuffer &out, double value, int width, int precision) {
-    if (precision < 0) precision = DefaultRealPrecision;
-    if (precision > MaxRealPrecision) precision = MaxRealPrecision;
-    if (width > MaxCount) width = MaxCount;
-    // The dialog's values go straight into out when the text fits; its
-    // precisions with constant divisors.
-    if (precision == 4 && AppendFixed<4>(out, value, width, precision)) return;
-    if (precision == 5 && AppendFixed<5>(out, value, width, precision)) return;
+    // The dialog's precisions first, with constant divisors; their path
+    // takes widths of at most 16, so it needs no caps.
+    if (precision == 4) return AppendDialogReal<4>(out, value, width);
+    if (precision == 5) return AppendDialogReal<5>(out, value, width);
     AppendAnyReal(out, value, width, precision);
 }
