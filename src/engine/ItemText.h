@@ -14,6 +14,10 @@ std::string_view ItemText(const FarDialogItem &item);
 // Writes text into an item's Data, cut to 511 characters, with its terminator.
 void SetItemText(FarDialogItem &item, std::string_view text);
 
+// Empties an item's text: SetItemText(item, {}) as one store of its
+// terminator, for the message line that every good recalculation clears.
+inline void ClearItemText(FarDialogItem &item) { item.Data[0] = '\0'; }
+
 // Writes text into a buffer of size bytes, cut to size - 1 characters, with
 // its terminator: SetItemText for any fixed text buffer. A size of 0 writes
 // nothing.

@@ -140,7 +140,7 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     // asked only after a failure, and a good instant is decoded once.
     if (!(jd >= FirstSupportedJD)) return MessageOutOfRange;
     const char *message = nullptr;
-    DecodedInstant utc{};
+    DecodedInstant utc;  // read only when decoded
     try {
         utc = JDToDecodedInstant(jd);
         out.utc = utc.record;
@@ -344,15 +344,17 @@ void RecalculateItems(const ConverterContext &context, int index) {
     case ItemYear: message = ReadYearInput(ItemText(items[ItemYear]), jd); break;
     default:
         // No input: nothing is read, derived or blanked.
-        SetItemText(items[ItemMessage], "");
+        ClearItemText(items[ItemMessage]);
         return;
     }
 
-    Derived derived{};
+    // Left unset: Derive fills every field when it gives no message, and
+    // after a message nothing of it is read.
+    Derived derived;
     if (message == nullptr) message = Derive(jd, context.utcOffsetDays, derived);
     if (message == nullptr) {
         WriteDerived(items, jd, derived);
-        SetItemText(items[ItemMessage], {});
+        ClearItemText(items[ItemMessage]);
     } else {
         BlankDerived(items, activated);
         SetItemText(items[ItemMessage], message);
