@@ -90,7 +90,7 @@ void BM_RecalculatePartReading(benchmark::State &state) {
 }
 BENCHMARK(BM_RecalculatePartReading);
 
-// The calendar: the UTC, local and Julian-calendar records, the rotation,
+// The calendar: the UTC and local records, the Julian-calendar date, the rotation,
 // the fractional year and the sunspot number of one instant.
 void BM_RecalculatePartCalendar(benchmark::State &state) {
     LoadShippedTable();
@@ -99,13 +99,13 @@ void BM_RecalculatePartCalendar(benchmark::State &state) {
         benchmark::DoNotOptimize(jd);
         const DecodedInstant utc = JDToDecodedInstant(jd);
         const SYSTEMTIME local = JDToDecodedInstant(jd + OffsetDays).record;
-        const SYSTEMTIME julian = JulianCalendarOfDecoded(utc);
+        const CivilDate julian = JulianDateOfDecoded(utc);
         const double rotation = JDToCarRot(jd);
         const std::int32_t year = static_cast<std::int16_t>(utc.record.wYear);
         benchmark::DoNotOptimize(CentralMeridianLongitude(rotation));
         benchmark::DoNotOptimize(JDToYearOfDecoded(jd, year));
         benchmark::DoNotOptimize(LookupSunspot(year));
-        benchmark::DoNotOptimize(local.wDay + julian.wDay);
+        benchmark::DoNotOptimize(local.wDay + julian.day);
     }
 }
 BENCHMARK(BM_RecalculatePartCalendar);

@@ -42,7 +42,7 @@ struct Derived {
     SYSTEMTIME utc;
     SYSTEMTIME local;
     bool localIsUtc;  // no offset: the local instant is the UTC one
-    SYSTEMTIME julian;
+    CivilDate julian;  // the UTC day in the Julian calendar
     double rotation;
     int longitude;
     double year;
@@ -163,7 +163,7 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
 
     // The Julian-calendar date of the UTC day, from the day decoding found.
     try {
-        out.julian = JulianCalendarOfDecoded(utc);
+        out.julian = JulianDateOfDecoded(utc);
     } catch (const ConversionError &) {
         return MessageJulianConversion;
     }
@@ -192,6 +192,15 @@ std::size_t WriteDate(FarDialogItem &item, const SYSTEMTIME &record) {
     TextBuffer text = ItemTextBuffer(item);
     FormatDate(text, record);
     return text.length;
+}
+
+// A date alone: FormatDate reads only the date fields of its record.
+void WriteDate(FarDialogItem &item, const CivilDate &date) {
+    SYSTEMTIME record{};
+    record.wYear = static_cast<WORD>(date.year);
+    record.wMonth = static_cast<WORD>(date.month);
+    record.wDay = static_cast<WORD>(date.day);
+    WriteDate(item, record);
 }
 
 std::size_t WriteTime(FarDialogItem &item, const SYSTEMTIME &record) {

@@ -114,7 +114,7 @@ SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record) {
     return JulianRecordOfDay(record, CheckedGregorianDays(record));  // day [-12662225, 11274306]
 }
 
-SYSTEMTIME JulianCalendarOfDecoded(const DecodedInstant &decoded) {
+CivilDate JulianDateOfDecoded(const DecodedInstant &decoded) {
     // A decoded day is always within the span; anything else is refused,
     // not counted into a year the record cannot hold.
     constexpr std::int32_t firstDay = DaysFromCivil({-32768, 1, 1});  // -12662225
@@ -123,7 +123,7 @@ SYSTEMTIME JulianCalendarOfDecoded(const DecodedInstant &decoded) {
     const std::uint32_t fromFirst =
         static_cast<std::uint32_t>(decoded.serialDay) - static_cast<std::uint32_t>(firstDay);
     if (fromFirst > static_cast<std::uint32_t>(lastDay - firstDay)) throw ConversionError();
-    return JulianRecordOfDay(decoded.record, decoded.serialDay);
+    return JulianCivilFromDays(decoded.serialDay);  // years [-32768, 32767]
 }
 
 int RecordWeekday(const SYSTEMTIME &record) {

@@ -173,14 +173,14 @@ double JulianDateToJD(const SYSTEMTIME &julianRecord);
 // Fails: ConversionError for an invalid date.
 SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record);
 
-// Returns ToJulianCalendar(decoded.record) for a decoded instant, its date
-// counted from its serial day alone, without validating the record again.
+// Returns the date of ToJulianCalendar(decoded.record) for a decoded
+// instant, counted from its serial day alone, without validating the record
+// again: the date only, as a plain value rather than a whole record.
 // Takes: a DecodedInstant as JDToDecodedInstant gives it.
-// Gives: JulianCalendarOfDecoded(JDToDecodedInstant(2451545.0)) is Julian
-//   1999-12-19 12:00, Saturday.
+// Gives: JulianDateOfDecoded(JDToDecodedInstant(2451545.0)) is {1999, 12, 19}.
 // Fails: ConversionError for a serial day outside the years -32768 to 32767,
 //   which no decoding gives.
-SYSTEMTIME JulianCalendarOfDecoded(const DecodedInstant &decoded);
+CivilDate JulianDateOfDecoded(const DecodedInstant &decoded);
 
 // Returns the Gregorian weekday of a record, 0 = Sunday to 6 = Saturday:
 // RecordWeekday(2000-01-01) is 6.

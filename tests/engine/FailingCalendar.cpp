@@ -13,7 +13,7 @@ CalendarFailures FailingCalendar;
 extern "C" {
 
 DecodedInstant __real__Z18JDToDecodedInstantd(double jd);
-SYSTEMTIME __real__Z23JulianCalendarOfDecodedRK14DecodedInstant(const DecodedInstant &decoded);
+CivilDate __real__Z19JulianDateOfDecodedRK14DecodedInstant(const DecodedInstant &decoded);
 double __real__Z8YearToJDd(double year);
 double __real__Z17JDToYearOfDecodeddi(double jd, std::int32_t calendarYear);
 
@@ -22,9 +22,9 @@ DecodedInstant __wrap__Z18JDToDecodedInstantd(double jd) {
     return __real__Z18JDToDecodedInstantd(jd);
 }
 
-SYSTEMTIME __wrap__Z23JulianCalendarOfDecodedRK14DecodedInstant(const DecodedInstant &decoded) {
+CivilDate __wrap__Z19JulianDateOfDecodedRK14DecodedInstant(const DecodedInstant &decoded) {
     if (FailingCalendar.toJulianCalendar) throw ConversionError();
-    return __real__Z23JulianCalendarOfDecodedRK14DecodedInstant(decoded);
+    return __real__Z19JulianDateOfDecodedRK14DecodedInstant(decoded);
 }
 
 double __wrap__Z8YearToJDd(double year) {

@@ -1,6 +1,6 @@
 // The conversions of a decoded instant against the routines they stand in
 // for, bit for bit: the day of JDToDecodedInstant against the record's own
-// day count, JulianCalendarOfDecoded against ToJulianCalendar of the record,
+// day count, JulianDateOfDecoded against the date of ToJulianCalendar of the record,
 // the fractional year and YearToJD against 1 January counted through
 // DateToJD, and the weekday against its old two-remainder form. Every day
 // of the span is decoded at the tie half a millisecond before its midnight
@@ -72,15 +72,17 @@ bool AgreesWithTheRecordPath(double jd) {
 
     const std::int32_t year = static_cast<std::int16_t>(record.wYear);
     const std::int32_t recordDay = DaysFromCivil({year, record.wMonth, record.wDay});
-    const SYSTEMTIME julian = JulianCalendarOfDecoded(decoded);
+    const CivilDate julian = JulianDateOfDecoded(decoded);
     const SYSTEMTIME wantJulian = ToJulianCalendar(record);
+    const bool sameJulian = julian.year == static_cast<std::int16_t>(wantJulian.wYear) &&
+                            julian.month == wantJulian.wMonth && julian.day == wantJulian.wDay;
     const double fractionalYear = JDToYearOfDecoded(jd, year);
     const double wantYear = OldJDToYearOfDecoded(jd, year);
-    if (SameRecord(decoded.record, record) && decoded.serialDay == recordDay && SameRecord(julian, wantJulian) &&
+    if (SameRecord(decoded.record, record) && decoded.serialDay == recordDay && sameJulian &&
         SameBits(fractionalYear, wantYear) && record.wDayOfWeek == OldWeekdayOfDays(recordDay))
         return true;
     ADD_FAILURE() << "JD " << ShowReal(jd) << ": record " << Show(decoded.record) << " want " << Show(record)
-                  << ", day " << decoded.serialDay << " want " << recordDay << ", Julian " << Show(julian) << " want "
+                  << ", day " << decoded.serialDay << " want " << recordDay << ", Julian " << julian.year << "-" << julian.month << "-" << julian.day << " want "
                   << Show(wantJulian) << ", year " << ShowReal(fractionalYear) << " want " << ShowReal(wantYear);
     return false;
 }
@@ -119,17 +121,20 @@ TEST(DecodedInstant, ConversionsRefuseWhatNoDecodingGives) {
     const DecodedInstant good = JDToDecodedInstant(2451545.0);
     EXPECT_EQ(good.serialDay, 36526);
     EXPECT_TRUE(SameRecord(good.record, Record(2000, 1, 1, 12, 0, 0, 0, 6)));
-    EXPECT_TRUE(SameRecord(JulianCalendarOfDecoded(good), Record(1999, 12, 19, 12, 0, 0, 0, 6)));
+    const CivilDate julian = JulianDateOfDecoded(good);
+    EXPECT_EQ(julian.year, 1999);
+    EXPECT_EQ(julian.month, 12u);
+    EXPECT_EQ(julian.day, 19u);
 
     for (std::int32_t day : {-12662225 - 1, 11274306 + 1, INT32_MIN, INT32_MAX}) {
         DecodedInstant outside = good;
         outside.serialDay = day;
-        EXPECT_THROW(JulianCalendarOfDecoded(outside), ConversionError) << day;
+        EXPECT_THROW(JulianDateOfDecoded(outside), ConversionError) << day;
     }
     for (std::int32_t day : {-12662225, 11274306}) {
         DecodedInstant edge = good;
         edge.serialDay = day;
-        EXPECT_NO_THROW(JulianCalendarOfDecoded(edge)) << day;
+        EXPECT_NO_THROW(JulianDateOfDecoded(edge)) << day;
     }
     for (std::int32_t year : {-32769, 32768, INT32_MIN, INT32_MAX})
         EXPECT_THROW(JDToYearOfDecoded(2451545.0, year), ConversionError) << year;
