@@ -222,20 +222,33 @@ void CopyItemText(FarDialogItem &to, const FarDialogItem &from, std::size_t leng
 // "(Sat)": the length of WriteWeekday's text.
 constexpr std::size_t WeekdayTextLength = 5;
 
+// "(Sun)" to "(Sat)", and "(   )" for a weekday out of range, each with its
+// terminator in a block of eight bytes, built once when the module loads from
+// the weekday names. A weekday's text is then one copy of its block; the two
+// bytes past the terminator are no part of the text.
+struct WeekdayTexts {
+    char block[8][8];
+};
+
+WeekdayTexts BuildWeekdayTexts() {
+    WeekdayTexts texts{};
+    for (int weekday = 0; weekday < 8; ++weekday) {
+        const std::string_view name = WeekdayName(weekday);  // three letters, or none past Saturday
+        char *const text = texts.block[weekday];
+        text[0] = '(';
+        for (std::size_t i = 0; i < 3; ++i) text[1 + i] = name.size() == 3 ? name[i] : ' ';
+        text[4] = ')';
+    }
+    return texts;
+}
+
+const WeekdayTexts ShownWeekdays = BuildWeekdayTexts();
+
 // The record is decoded from a Julian Day, so its weekday is filled in.
-// "(Sat)" and its terminator are stored byte by byte straight into Data: a
-// text built on the stack and copied as one block would be read back
-// before its narrower stores have settled, which stalls.
 void WriteWeekday(FarDialogItem &item, const SYSTEMTIME &record) {
-    const std::string_view name = WeekdayName(record.wDayOfWeek);  // three letters, or none
-    const bool named = name.size() == 3;
-    static_assert(sizeof item.Data >= 6);
-    item.Data[0] = '(';
-    item.Data[1] = named ? name[0] : ' ';
-    item.Data[2] = named ? name[1] : ' ';
-    item.Data[3] = named ? name[2] : ' ';
-    item.Data[4] = ')';
-    item.Data[5] = '\0';
+    const unsigned weekday = record.wDayOfWeek < 7 ? record.wDayOfWeek : 7;  // [0, 7]
+    static_assert(sizeof item.Data >= sizeof ShownWeekdays.block[0]);
+    std::memcpy(item.Data, ShownWeekdays.block[weekday], sizeof ShownWeekdays.block[0]);
 }
 
 // A number as FormatText writes it for "%<width>.<precision>f" or
