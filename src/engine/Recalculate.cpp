@@ -40,8 +40,8 @@ constexpr std::int32_t LastYear = 32767;
 // Everything derived from one instant.
 struct Derived {
     SYSTEMTIME utc;
-    SYSTEMTIME local;
-    bool localIsUtc;  // no offset: the local instant is the UTC one
+    SYSTEMTIME local;  // unset when localIsUtc
+    bool localIsUtc;   // no offset: the local instant is the UTC one
     CivilDate julian;  // the UTC day in the Julian calendar
     double rotation;
     int longitude;
@@ -155,7 +155,7 @@ const char *Derive(double jd, double utcOffsetDays, Derived &out) {
     try {
         if (!(localJD >= FirstSupportedJD)) throw ConversionError();
         out.localIsUtc = localJD == jd && message == nullptr;
-        out.local = out.localIsUtc ? out.utc : JDToDecodedInstant(localJD).record;
+        if (!out.localIsUtc) out.local = JDToDecodedInstant(localJD).record;
     } catch (const ConversionError &) {
         message = MessageLocalConversion;
     }
@@ -263,6 +263,14 @@ void WriteInteger(FarDialogItem &item, std::int32_t value, int width) {
     FormatInteger(text, value, width, -1);
 }
 
+// " NO DATA" for a year without a sunspot number: its text and terminator
+// as one copy of fixed size, which takes no call.
+void WriteNoData(FarDialogItem &item) {
+    constexpr char NoData[] = " NO DATA";
+    static_assert(sizeof item.Data >= sizeof NoData);
+    std::memcpy(item.Data, NoData, sizeof NoData);
+}
+
 void WriteDerived(FarDialogItem *items, double jd, const Derived &derived) {
     const std::size_t dateLength = WriteDate(items[ItemDateUTC], derived.utc);
     const std::size_t timeLength = WriteTime(items[ItemTimeUTC], derived.utc);
@@ -282,7 +290,7 @@ void WriteDerived(FarDialogItem *items, double jd, const Derived &derived) {
     WriteReal(items[ItemCarRot], derived.rotation, 10, 4);  // "%10.4f"
     WriteInteger(items[ItemCMLong], derived.longitude, 3);  // "%3d"
     WriteReal(items[ItemYear], derived.year, 11, 5);        // "%11.5f"
-    if (derived.sunspot < 0) SetItemText(items[ItemWolf], " NO DATA");
+    if (derived.sunspot < 0) WriteNoData(items[ItemWolf]);
     else WriteInteger(items[ItemWolf], derived.sunspot, 3);  // "%3d"
 }
 
