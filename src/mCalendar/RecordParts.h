@@ -78,20 +78,26 @@ inline double CheckedTimeOfDay(const SYSTEMTIME &record) {
 // exactly where the rounded instant lies in the years -32768 to 32767;
 // returns false otherwise, record and day untouched.
 inline bool DecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &recordDay) {
+    // The whole days toward zero, one conversion that serves both the floor
+    // and the cycles below: the range above lies far inside 32 bits, where
+    // it is defined. The floor is that less 1 where it lies above the serial.
+    const auto towardZero = static_cast<std::int32_t>(serial);                       // [-12662226, 11274307]
+    const std::int32_t serialDay = towardZero - (static_cast<double>(towardZero) > serial);  // floor
+
     // Cycles of 146097 days by which the serial is moved: the least k >= 0
     // with serial + 146097 k > 0 (a serial of exactly 0 is moved too). The
     // sum rounds, but rounding keeps the sign of an exact sum that is not 0,
-    // so k is the whole days of -serial divided by 146097, plus 1. That
-    // count is formed for every serial and masked off above 0, not branched
-    // around: the sign of the serial is as random as the caller's instants.
-    const std::int32_t cyclesBelowZero = static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [-76, 87]
-    const std::int32_t atOrBelowZero = !(serial > 0.0);                                            // [0, 1]
-    const std::int32_t cycles = cyclesBelowZero & -atOrBelowZero;                                  // [0, 87]
+    // so k is the whole days of -serial (truncation is symmetric: those are
+    // -towardZero) divided by 146097, plus 1. That count is formed for every
+    // serial and masked off above 0, not branched around: the sign of the
+    // serial is as random as the caller's instants.
+    const std::int32_t cyclesBelowZero = -towardZero / DaysPer400Years + 1;  // [-76, 87]
+    const std::int32_t atOrBelowZero = !(serial > 0.0);                      // [0, 1]
+    const std::int32_t cycles = cyclesBelowZero & -atOrBelowZero;            // [0, 87]
 
     // The moved serial, one rounding: the same value as adding cycle by
     // cycle, since every partial sum but the last is exact. It lies from its
     // whole days movedDay to movedDay + 1.
-    const std::int32_t serialDay = Floor(serial);                                 // [-12662226, 11274307]
     const double moved = serial + static_cast<double>(DaysPer400Years) * cycles;  // (0, 11274308)
     const std::int32_t movedDay = serialDay + DaysPer400Years * cycles;           // [0, 11274307]
 
