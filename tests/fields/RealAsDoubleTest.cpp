@@ -100,6 +100,24 @@ TEST_F(RealAsDouble, RandomTextsOfEveryShape) {
     }
 }
 
+// The plain numbers that are read 16 bytes at once, in every layout and
+// at every length around that reading's 8 to 16, each also with one byte
+// changed; with the locales' separators, and with separators that are
+// another character of the syntax, which leave every text to the scanner.
+TEST_F(RealAsDouble, PlainTextsOfEveryLayoutAndTheirVariants) {
+    std::mt19937_64 random(8);
+    FailureCount failures;
+    for (char separator : {'.', ',', '5', ' ', '-', '+', 'e', '\0', '\xB7'}) {
+        DecimalSeparator = separator;
+        real_text_cases::ForPlainLayouts(random, separator, [&](const std::string &text) {
+            failures.Check(SameReading(text));
+            real_text_cases::ForEachPlainVariant(text, [&](const std::string &variant) {
+                failures.Check(SameReading(variant));
+            });
+        });
+    }
+}
+
 // Texts at and beside the midpoints between doubles. Some of them must be
 // texts where the two roundings part from one correct rounding (glibc's
 // strtod), or the sweep would prove nothing.

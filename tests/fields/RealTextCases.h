@@ -36,6 +36,49 @@ inline std::string RandomText(std::mt19937_64 &random, char separator) {
     return text;
 }
 
+// Calls check(text) for plain numbers (blanks, then digits with at most
+// one separator) of 7 to 17 bytes in every layout: each count of leading
+// blanks, the separator before any digit, after the last or nowhere; the
+// digits all nines, all zeros, random, or random after leading zeros.
+template <typename Check>
+void ForPlainLayouts(std::mt19937_64 &random, char separator, Check check) {
+    for (int length = 7; length <= 17; ++length)
+        for (int blanks = 0; blanks < length; ++blanks) {
+            const int numberLength = length - blanks;
+            for (int point = -1; point < numberLength; ++point)  // -1: none
+                for (int fill = 0; fill < 4; ++fill) {
+                    std::string text(static_cast<std::size_t>(blanks), ' ');
+                    const int zeros = fill == 3 ? static_cast<int>(random() % static_cast<unsigned>(numberLength)) : 0;
+                    for (int i = 0; i < numberLength; ++i) {
+                        if (i == point) text += separator;
+                        else if (fill == 0) text += '9';
+                        else if (fill == 1 || i < zeros) text += '0';
+                        else text += static_cast<char>('0' + random() % 10);
+                    }
+                    check(text);
+                }
+        }
+}
+
+// Calls check(variant) for text with each of its bytes in turn replaced by
+// each byte that could end, break or change a number, and with a blank or
+// a sign added before and a blank after it.
+template <typename Check>
+void ForEachPlainVariant(const std::string &text, Check check) {
+    static const char replacements[] = {'\0', '\t', ' ',  '+',    '-',    'e',    'E',   '.', ',',
+                                        '/',  ':',  '0',  '9',    '\x7F', '\x80', '\xAE', '\xFF'};
+    for (std::size_t at = 0; at < text.size(); ++at)
+        for (char replacement : replacements) {
+            std::string variant = text;
+            variant[at] = replacement;
+            check(variant);
+        }
+    check(" " + text);
+    check("-" + text);
+    check("+" + text);
+    check(text + " ");
+}
+
 // Returns floor(a * b / 2^shift) when it fits 64 bits (1 <= shift <= 127),
 // else sets fits to false.
 inline std::uint64_t ShiftedProduct(std::uint64_t a, std::uint64_t b, int shift, bool &fits) {

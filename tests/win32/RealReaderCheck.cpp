@@ -2,8 +2,8 @@
 // (tests/fields/LegacyReaders.cpp), run under wine: ParseReal gives the
 // same 80 bits, and ParseRealAsDouble the same double as the old reading
 // (the extended value rounded to double, an infinity beyond the range),
-// on random texts of every shape and on texts at the midpoints between
-// doubles. The old reading runs at the 64-bit precision that the module's
+// on random texts of every shape, on plain numbers of every layout and on
+// texts at the midpoints between doubles. The old reading runs at the 64-bit precision that the module's
 // guard sets; the new one runs with the x87 unit at 53 bits, as a host
 // built with the usual Windows compilers leaves it, and must not care.
 #include <float.h>
@@ -65,6 +65,15 @@ int main() {
     for (char separator : {'.', ','}) {
         DecimalSeparator = separator;
         for (int i = 0; i < 200000; ++i) Check(real_text_cases::RandomText(random, separator));
+    }
+    // The plain numbers that the module reads 16 bytes at once, in every
+    // layout, each also with one byte changed.
+    for (char separator : {'.', ','}) {
+        DecimalSeparator = separator;
+        real_text_cases::ForPlainLayouts(random, separator, [](const std::string &text) {
+            Check(text);
+            real_text_cases::ForEachPlainVariant(text, Check);
+        });
     }
     DecimalSeparator = '.';
     real_text_cases::ForMidpointTexts(random, 4000, Check);
