@@ -469,10 +469,23 @@ std::size_t WriteReal(double value, int precision, char *out) {
     AppendText(out, {text, length});
 }
 
+// "%3d" of 0 to 999 with its terminator: "  0", ..., "999".
+constexpr auto ThreeColumnTexts = [] {
+    std::array<std::array<char, 4>, 1000> texts{};
+    for (std::size_t number = 0; number < texts.size(); ++number) {
+        texts[number][0] = number >= 100 ? static_cast<char>('0' + number / 100) : ' ';
+        texts[number][1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
+        texts[number][2] = static_cast<char>('0' + number % 10);
+    }
+    return texts;
+}();
+
 // FormatInteger for any value, width and precision. Kept out of it, so
 // that the dialog's path there needs neither the buffer nor the registers
 // of this one.
 [[gnu::noinline]] void AppendInteger(TextBuffer &out, std::int32_t value, int width, int precision) {
+    if (precision > MaxCount) precision = MaxCount;
+    if (width > MaxCount) width = MaxCount;
     // The integer goes straight into out when the text fits: the
     // magnitude's digits, zeros up to the precision, the sign, the padding.
     const std::uint32_t magnitude =
@@ -670,17 +683,11 @@ void FormatText(TextBuffer &out, const char *format, std::initializer_list<Forma
 // below 0 is none, above 511 counts as 511. FormatInteger(out, -44, 5, 4)
 // appends "-0044".
 void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision) {
-    if (precision > MaxCount) precision = MaxCount;
-    if (width > MaxCount) width = MaxCount;
     // The longitude and the sunspot number: up to three digits in three
-    // columns, blanks in front.
-    if (width == 3 && precision <= 1 && value >= 0 && value < 1000 && out.length + 3 < out.capacity) {
-        char *const text = out.data + out.length;
-        const char *const lastTwo = DigitPairs + 2 * (value % 100);
-        text[0] = value >= 100 ? static_cast<char>('0' + value / 100) : ' ';
-        text[1] = value >= 10 ? lastTwo[0] : ' ';
-        text[2] = lastTwo[1];
-        text[3] = '\0';
+    // columns, blanks in front, copied with the terminator from the table.
+    const auto number = static_cast<std::uint32_t>(value);
+    if (width == 3 && precision <= 1 && number < ThreeColumnTexts.size() && out.length + 3 < out.capacity) {
+        std::memcpy(out.data + out.length, ThreeColumnTexts[number].data(), 4);
         out.length += 3;
         return;
     }
