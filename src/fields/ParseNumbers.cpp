@@ -370,8 +370,8 @@ ZV_SCANNER_INLINE bool ReadPlainDecimal(std::string_view text, char separator, P
         const unsigned at = static_cast<unsigned>(__builtin_ctz(separatorBits));  // [0, 15]
         number.fractionDigits = static_cast<int>(15 - at);
         const __m128i above = _mm_load_si128(reinterpret_cast<const __m128i *>(AboveByte[at].data()));
-        digitValues = _mm_or_si128(_mm_and_si128(digitValues, above),
-                                   _mm_slli_si128(_mm_andnot_si128(above, digitValues), 1));
+        digitValues =
+            _mm_or_si128(_mm_and_si128(digitValues, above), _mm_slli_si128(_mm_andnot_si128(above, digitValues), 1));
     }
 
     // The sixteen digits, the first in byte 0, as one number. A 16-bit word
@@ -383,7 +383,8 @@ ZV_SCANNER_INLINE bool ReadPlainDecimal(std::string_view text, char separator, P
     const __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 100 below 1: [0, 9999]
     const __m128i halves =
         _mm_madd_epi16(_mm_packs_epi32(quadruples, quadruples), _mm_set1_epi32(0x00012710));  // 10000 below 1
-    const __m128d halvesAsDoubles = _mm_cvtepi32_pd(halves);  // exact: both below 2^31
+    // Both halves as doubles, exactly: they are below 2^31.
+    const __m128d halvesAsDoubles = _mm_cvtepi32_pd(halves);
     number.firstEight = _mm_cvtsd_f64(halvesAsDoubles);
     number.lastEight = _mm_cvtsd_f64(_mm_unpackhi_pd(halvesAsDoubles, halvesAsDoubles));
     return true;
@@ -398,8 +399,8 @@ bool ReadPlainDecimal(std::string_view, char, PlainDecimal &) { return false; }
 ZV_OUT_OF_LINE bool PlainAsDouble(std::uint64_t digits, int fractionDigits, double &value) {
     const FpuControl saved = EnterExtendedPrecision();
     double result = 0;
-    const bool read = QuotientAsDouble(digits, fractionDigits, result) ||
-                      DigitsAsDouble(false, digits, fractionDigits, 0, result);
+    const bool read =
+        QuotientAsDouble(digits, fractionDigits, result) || DigitsAsDouble(false, digits, fractionDigits, 0, result);
     LeaveExtendedPrecision(saved);
     if (read) value = result;
     return read;

@@ -111,9 +111,8 @@ TEST_F(RealAsDouble, PlainTextsOfEveryLayoutAndTheirVariants) {
         DecimalSeparator = separator;
         real_text_cases::ForPlainLayouts(random, separator, [&](const std::string &text) {
             failures.Check(SameReading(text));
-            real_text_cases::ForEachPlainVariant(text, [&](const std::string &variant) {
-                failures.Check(SameReading(variant));
-            });
+            real_text_cases::ForEachPlainVariant(
+                text, [&](const std::string &variant) { failures.Check(SameReading(variant)); });
         });
     }
 }

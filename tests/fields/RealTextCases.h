@@ -65,8 +65,8 @@ void ForPlainLayouts(std::mt19937_64 &random, char separator, Check check) {
 // a sign added before and a blank after it.
 template <typename Check>
 void ForEachPlainVariant(const std::string &text, Check check) {
-    static const char replacements[] = {'\0', '\t', ' ',  '+',    '-',    'e',    'E',   '.', ',',
-                                        '/',  ':',  '0',  '9',    '\x7F', '\x80', '\xAE', '\xFF'};
+    static const char replacements[] = {'\0', '\t', ' ', '+', '-',    'e',    'E',    '.',   ',',
+                                        '/',  ':',  '0', '9', '\x7F', '\x80', '\xAE', '\xFF'};
     for (std::size_t at = 0; at < text.size(); ++at)
         for (char replacement : replacements) {
             std::string variant = text;
