@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-std::string_view ItemText(const FarDialogItem &item) { return {item.Data, strnlen(item.Data, DialogDataSize)}; }
+std::string_view LongItemText(const FarDialogItem &item) {
+    return {item.Data,
+            ShortItemTextLimit + strnlen(item.Data + ShortItemTextLimit, DialogDataSize - ShortItemTextLimit)};
+}
 
 void SetBufferText(char *buffer, std::size_t size, std::string_view text) {
     if (size == 0) return;

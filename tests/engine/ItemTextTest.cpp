@@ -1,5 +1,6 @@
-// Item texts written over themselves: SetBufferText reads the whole text
-// before it writes, whichever way the two overlap and however long.
+// Item texts: their length read from Data, and texts written over
+// themselves (SetBufferText reads the whole text before it writes,
+// whichever way the two overlap and however long).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,6 +23,20 @@ TEST(SetBufferTextOverlap, TextWithinTheBufferMovesWhole) {
             SetBufferText(buffer, 120, {buffer + offset, length});
             EXPECT_EQ(std::string(buffer), want) << length << " at " << offset;
         }
+    }
+}
+
+// An item's text ends at its first zero byte, wherever that lies and
+// whatever follows it, or at the end of Data when there is none.
+TEST(ItemTextLength, EndsAtTheFirstTerminatorOrTheEndOfData) {
+    FarDialogItem item{};
+    for (std::size_t length = 0; length <= DialogDataSize; ++length) {
+        std::memset(item.Data, 'x', sizeof item.Data);
+        if (length < DialogDataSize) item.Data[length] = '\0';
+        if (length + 1 < DialogDataSize) item.Data[length + 1] = '\0';  // a second terminator changes nothing
+        const std::string_view text = ItemText(item);
+        EXPECT_EQ(text.data(), item.Data);
+        EXPECT_EQ(text.size(), length);
     }
 }
 
