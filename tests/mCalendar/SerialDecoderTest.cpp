@@ -1,8 +1,8 @@
-// The serial decoder against a test-only copy of the form it replaced (the
-// floor through Floor and the cycles from a second truncation), bit for bit:
-// every day of its range at its midnight, a double either side of it, the
-// half-millisecond tie before it with a double either side, and noon; and
-// densely around serial 0, where the cycles begin.
+// The serial decoder against a test-only copy of the form it replaced
+// (LegacyDecoder.h), bit for bit: every day of its range at its midnight, a
+// double either side of it, the half-millisecond tie before it with a
+// double either side, and noon; and densely around serial 0, where the
+// cycles begin.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,51 +10,12 @@
 #include <limits>
 
 #include "TestSupport.h"
+#include "mCalendar/LegacyDecoder.h"
 #include "mCalendar/RecordParts.h"
 
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-// ---- The decoder as it was -------------------------------------------------
-
-// DecodeSerial before the floor and the cycles shared one truncation.
-bool OldDecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &recordDay) {
-    const std::int32_t cyclesBelowZero = static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [-76, 87]
-    const std::int32_t atOrBelowZero = !(serial > 0.0);                                            // [0, 1]
-    const std::int32_t cycles = cyclesBelowZero & -atOrBelowZero;                                  // [0, 87]
-
-    const std::int32_t serialDay = Floor(serial);                                 // [-12662226, 11274307]
-    const double moved = serial + static_cast<double>(DaysPer400Years) * cycles;  // (0, 11274308)
-    const std::int32_t movedDay = serialDay + DaysPer400Years * cycles;           // [0, 11274307]
-
-    std::uint32_t millisecond = RoundedPast(moved * MillisecondsPerDayReal, movedDay);  // [0, 86400000]
-    std::int32_t day = serialDay;
-    if (millisecond >= MillisecondsPerDay) {
-        millisecond -= MillisecondsPerDay;
-        ++day;
-    }
-
-    const CivilDate date = CivilFromDays(day);  // years [-32769, 32768]
-    if (date.year < -32768 || date.year > 32767) return false;
-
-    const std::uint32_t hour = millisecond / 3600000;       // [0, 23]
-    const std::uint32_t minuteOfDay = millisecond / 60000;  // [0, 1439]
-    const std::uint32_t secondOfDay = millisecond / 1000;   // [0, 86399]
-    const SYSTEMTIME decoded = {
-        static_cast<WORD>(date.year),
-        static_cast<WORD>(date.month),
-        static_cast<WORD>(WeekdayOfDays(day)),
-        static_cast<WORD>(date.day),
-        static_cast<WORD>(hour),
-        static_cast<WORD>(minuteOfDay - 60 * hour),
-        static_cast<WORD>(secondOfDay - 60 * minuteOfDay),
-        static_cast<WORD>(millisecond - 1000 * secondOfDay),
-    };
-    record = decoded;
-    recordDay = day;
-    return true;
-}
 
 // ---- The comparison ----------------------------------------------------------
 
@@ -69,7 +30,7 @@ bool Agrees(double serial) {
     SYSTEMTIME record{}, oldRecord{};
     std::int32_t day = 0, oldDay = 0;
     const bool decoded = DecodeSerial(serial, record, day);
-    const bool oldDecoded = OldDecodeSerial(serial, oldRecord, oldDay);
+    const bool oldDecoded = legacy::OldDecodeSerial(serial, oldRecord, oldDay);
     if (decoded == oldDecoded && (!decoded || (SameRecord(record, oldRecord) && day == oldDay))) return true;
     ADD_FAILURE() << "serial " << ShowReal(serial) << ": " << decoded << " " << Show(record) << " day " << day
                   << ", old " << oldDecoded << " " << Show(oldRecord) << " day " << oldDay;
