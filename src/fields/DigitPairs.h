@@ -2,8 +2,13 @@
 // one two-byte store per pair instead of a division per digit.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "fields/TextScan.h"
 
 // "00" .. "99", pair n at 2 * n.
 inline constexpr char DigitPairs[] =
@@ -43,4 +48,28 @@ inline std::uint64_t EightDigits(std::uint32_t value) {
     const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;
     const std::uint64_t digits = tens | ((quarters - 10 * tens) << 8);
     return digits + 0x3030303030303030ULL;
+}
+
+// For DigitCount, one entry for each bit width 1 to 32: the digit count of
+// the width's least value in the upper word; where a power of ten lies
+// among the width's values, one more, less that power, so that adding the
+// value carries into the upper word just when the value reaches the power.
+inline constexpr auto DigitCountSteps = [] {
+    std::array<std::uint64_t, 32> steps{};
+    for (int bit = 0; bit < 32; ++bit) {
+        const std::uint64_t least = 1ULL << bit;
+        int digits = 1;  // of least, [1, 10]
+        while (least >= IntegerPowersOfTen[digits]) ++digits;
+        const std::uint64_t power = IntegerPowersOfTen[digits];  // the least value with one digit more
+        std::uint64_t step = static_cast<std::uint64_t>(digits) << 32;
+        if (power < 2 * least) step += (1ULL << 32) - power;
+        steps[static_cast<std::size_t>(bit)] = step;
+    }
+    return steps;
+}();
+
+// Returns the number of decimal digits of 1 <= value < 2^32: 1 for 9, 2 for
+// 10; one table load, no comparison.
+inline int DigitCount(std::uint32_t value) {
+    return static_cast<int>((value + DigitCountSteps[static_cast<std::size_t>(std::bit_width(value) - 1)]) >> 32);
 }

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "fields/DigitPairs.h"
+#include "fields/LastDecimal.h"
 #include "fields/TextScan.h"
 #include "fields/WideProduct.h"
 #include "mCalendar/RealOps.h"
@@ -147,33 +148,6 @@ int DecimalDigits(std::uint64_t value) {
     return guess + (guess <= SignificantDigits && value >= IntegerPowersOfTen[guess] ? 1 : 0);
 }
 
-// The least remainder that rounds the last shown decimal up, for each
-// count of dropped decimals [1, 17]: 2^63 - floor(2^63 / 10^dropped).
-//
-// The part of the value below the last shown decimal is remainder / 2^64
-// of that decimal. The first rounding (ties to even) makes it a whole
-// number of 10^-dropped; the cut (half away from zero) then rounds up
-// exactly when that number reaches 5 * 10^(dropped - 1), so when the part
-// lies above 1/2 - 10^-dropped / 2, that is when remainder > 2^63 -
-// 2^63 / 10^dropped. The bound is never a whole number (a multiple of 5 is
-// no power of two), so no tie arises, and for the whole number remainder
-// the test is remainder >= the bound rounded up, the value here.
-constexpr auto RoundUpFrom = [] {
-    std::array<std::uint64_t, SignificantDigits> from{};
-    constexpr std::uint64_t half = 1ULL << 63;
-    for (int dropped = 1; dropped < SignificantDigits; ++dropped)
-        from[static_cast<std::size_t>(dropped)] = half - half / IntegerPowersOfTen[dropped];
-    return from;
-}();
-
-// Returns whether the part of the value below the last shown decimal,
-// remainder / 2^64 of that decimal, rounds it up when first rounded to
-// dropped more decimals (ties to even) and then cut at the shown one (half
-// away from zero). dropped is [1, 17].
-bool LastDecimalRoundsUp(std::uint64_t remainder, int dropped) {
-    return remainder >= RoundUpFrom[static_cast<std::size_t>(dropped)];
-}
-
 // Returns true and fills form when conversion f of value takes the integer
 // path: 1 <= |value| < 10^18 and the precision cuts into the 18 digits.
 // The exact fraction times 10^precision is split into the decimals and the
@@ -276,30 +250,6 @@ bool AppendFixed(TextBuffer &out, double value, int width, int precision) {
     out.length += total;
     out.data[out.length] = '\0';
     return true;
-}
-
-// For DigitCount, one entry for each bit width 1 to 32: the digit count of
-// the width's least value in the upper word; where a power of ten lies
-// among the width's values, one more, less that power, so that adding the
-// value carries into the upper word just when the value reaches the power.
-constexpr auto DigitCountSteps = [] {
-    std::array<std::uint64_t, 32> steps{};
-    for (int bit = 0; bit < 32; ++bit) {
-        const std::uint64_t least = 1ULL << bit;
-        int digits = 1;  // of least, [1, 10]
-        while (least >= IntegerPowersOfTen[digits]) ++digits;
-        const std::uint64_t power = IntegerPowersOfTen[digits];  // the least value with one digit more
-        std::uint64_t step = static_cast<std::uint64_t>(digits) << 32;
-        if (power < 2 * least) step += (1ULL << 32) - power;
-        steps[static_cast<std::size_t>(bit)] = step;
-    }
-    return steps;
-}();
-
-// Returns the number of decimal digits of 1 <= value < 2^32: 1 for 9, 2 for
-// 10; one table load, no comparison.
-int DigitCount(std::uint32_t value) {
-    return static_cast<int>((value + DigitCountSteps[static_cast<std::size_t>(std::bit_width(value) - 1)]) >> 32);
 }
 
 // The leading zeros of a word of digits (FourDigits, EightDigits) made

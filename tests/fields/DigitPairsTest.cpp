@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fields/DigitPairs.h"
 
@@ -54,6 +55,29 @@ TEST(DigitPairs, EightDigitsOfEveryLane) {
     }
     for (std::uint32_t value = 0; value < 100000000; value += 9973) check(value);
     check(99999999);
+}
+
+// The count changes only where a value reaches a power of ten, and the
+// table is read by bit width: every power of ten and of two and their
+// neighbours, and a sweep between them.
+TEST(DigitPairs, DigitCountOfEveryEdge) {
+    const auto count = [](std::uint64_t value) {
+        int digits = 1;
+        for (; value >= 10; value /= 10) ++digits;
+        return digits;
+    };
+    std::vector<std::uint64_t> values;
+    for (std::uint64_t power = 1; power <= UINT32_MAX; power *= 10) values.insert(values.end(), {power - 1, power, power + 1});
+    for (int bit = 0; bit < 32; ++bit) {
+        const std::uint64_t power = 1ULL << bit;
+        values.insert(values.end(), {power - 1, power, power + 1});
+    }
+    for (std::uint64_t value = 1; value <= UINT32_MAX; value += 65521) values.push_back(value);
+    values.push_back(UINT32_MAX);
+    for (std::uint64_t value : values) {
+        if (value == 0 || value > UINT32_MAX) continue;
+        ASSERT_EQ(DigitCount(static_cast<std::uint32_t>(value)), count(value)) << value;
+    }
 }
 
 }  // namespace
