@@ -498,29 +498,25 @@ template <int Precision>
 
     // |value| = whole + fraction / 2^64 as in FixedFromOneUp; one unsigned
     // test keeps 1 <= |value| < 2^52 (the biased exponents 1023 to 1074) and
-    // turns away NaN and the infinities. A whole part below 10^8 - 1 keeps
-    // at most eight digits after a carry.
+    // turns away NaN and the infinities.
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const unsigned shift = 1075u - static_cast<unsigned>((bits >> 52) & 0x7FF);  // [1, 52] taken
     if (shift - 1 >= 52) return other();
     const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
-    if ((mantissa >> shift) >= IntegerPowersOfTen[8] - 1) return other();
-    auto whole = static_cast<std::uint32_t>(mantissa >> shift);  // [1, 10^8 - 1)
-    int digits = DigitCount(whole);                              // [1, 8]
+    if ((mantissa >> shift) >= IntegerPowersOfTen[8]) return other();
+    const auto whole = static_cast<std::uint32_t>(mantissa >> shift);  // [1, 10^8)
+    const auto digits = static_cast<unsigned>(DigitCount(whole));     // [1, 8]
     const Wide product = WideProduct(mantissa << (64 - shift), scale);
     auto decimals = static_cast<std::uint32_t>(product.high);  // [0, scale]
-    if (LastDecimalRoundsUp(product.low, SignificantDigits - digits - Precision)) ++decimals;
-    if (decimals == scale) {  // a carry through nines
-        decimals = 0;
-        if (++whole == IntegerPowersOfTen[digits]) ++digits;  // [1, 8]
-    }
+    if (LastDecimalRoundsUp(product.low, SignificantDigits - Precision - static_cast<int>(digits))) ++decimals;
+    if (decimals == scale) return other();  // a carry through nines, into the integer part
 
     // The layout: before is the padding, the sign and the integer digits.
     // The word of integer digits needs before >= word, and then the field
     // has at least 8 columns for the blanks; at most 8 blanks in front of
     // the word.
-    const bool negative = std::signbit(value);
-    const unsigned length = (negative ? 1u : 0u) + static_cast<unsigned>(digits) + after;
+    const auto negative = static_cast<unsigned>(bits >> 63);
+    const unsigned length = negative + digits + after;
     const unsigned total = width > static_cast<int>(length) ? static_cast<unsigned>(width) : length;
     const unsigned before = total - after;
     const unsigned word = digits <= 4 ? 4 : 8;
@@ -537,7 +533,7 @@ template <int Precision>
         const std::uint64_t integer = EightDigits(whole) - ZerosToBlanks[8 - digits];
         std::memcpy(separator - 8, &integer, 8);
     }
-    if (negative) separator[-digits - 1] = '-';
+    if (negative != 0) *(separator - 1 - digits) = '-';
     separator[0] = DecimalSeparator;
     if constexpr (Precision == 5) {
         separator[1] = static_cast<char>('0' + decimals / 10000);
