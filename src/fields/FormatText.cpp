@@ -475,9 +475,9 @@ constexpr auto ThreeColumnTexts = [] {
 }
 
 // Appends conversion f of value with Precision decimals (the dialog's 4 or
-// 5) in width columns, when 1 <= |value| < 10^8 and the field has 8 to 16
-// columns, room for its integer digits as one word, and fits out: the
-// dialog's values. Any other goes to AppendAnyReal before anything is
+// 5) in width columns, when 1 <= |value| < 10^8, the columns in front of the
+// separator hold the integer digits as one word with at most 8 blanks before
+// it, and the field fits out: the dialog's values. Any other goes to AppendAnyReal before anything is
 // written. The text is that of AppendFixed, built in a few word stores:
 //   blanks    8 blanks at the field's start, for the padding in front of
 //             the integer word;
@@ -645,7 +645,7 @@ void FormatInteger(TextBuffer &out, std::int32_t value, int width, int precision
 // counts as 511. FormatReal(out, 2451545.0, 13, 4) appends " 2451545.0000".
 void FormatReal(TextBuffer &out, double value, int width, int precision) {
     // The dialog's precisions first, with constant divisors; their path
-    // takes widths of at most 16, so it needs no caps.
+    // takes only fields of at most 22 columns, so it needs no caps.
     if (precision == 4) return AppendDialogReal<4>(out, value, width);
     if (precision == 5) return AppendDialogReal<5>(out, value, width);
     AppendAnyReal(out, value, width, precision);
