@@ -10,10 +10,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "fields/TextScan.h"
 #include "fields/WideProduct.h"
 #include "mCalendar/mCalendar.h"
@@ -288,109 +284,61 @@ ZV_OUT_OF_LINE bool ReadExtendedAsDouble(std::string_view text, double &value) {
            ExtendedAsDouble(number, value);
 }
 
-// ---- Plain texts of 8 to 16 bytes, all bytes at once ------------------------
+// ---- Plain texts of at least 8 bytes, by two digit words ---------------------
 
-// Most texts the reader sees are a plain number of 8 to 16 bytes, like
-// "2398126.7130" or " 2451545.0000": blanks, then digits with at most one
-// separator, and nothing after them. The scanner would read them digit run
-// by digit run; here the 16 bytes are classified and valued at once.
+// Most texts the reader sees are a plain number like "2398126.7130" or
+// " 2451545.0000": blanks, fewer than 8 digits, the separator, at most 8
+// digits, and nothing after them. Each digit run is then one window of 8
+// bytes, as the scanner reads it, without the scanner's other cases. The
+// first window does not depend on the text's length, so that its digits
+// are valued while the length (found from the terminator) is still coming.
 
-// The digits and scale of a plain text: digits / 10^fractionDigits, the
-// digits given as their first and last eight of sixteen (leading zeros
-// fill them up).
+// The digits and scale of a plain text: digits / 10^fractionDigits.
 struct PlainDecimal {
-    double firstEight;   // an integer in [0, 10^8)
-    double lastEight;    // an integer in [0, 10^8)
-    int fractionDigits;  // [0, 15]
-
-    std::uint64_t Digits() const {
-        return static_cast<std::uint64_t>(firstEight) * 100000000u + static_cast<std::uint64_t>(lastEight);
-    }
-    // The digits as a double: exact below 2^53, where the product and the
-    // sum are, and rounded above it.
-    double RoundedDigits() const { return firstEight * 1e8 + lastEight; }
+    std::uint64_t digits;  // [0, 10^15)
+    int fractionDigits;    // [0, 8]
 };
 
-#if defined(__SSE2__)
-// AboveByte[i]: 0xFF in the bytes of a 16-byte block after byte i.
-alignas(16) constexpr auto AboveByte = [] {
-    std::array<std::array<unsigned char, 16>, 16> masks{};
-    for (std::size_t at = 0; at < 16; ++at)
-        for (std::size_t byte = at + 1; byte < 16; ++byte) masks[at][byte] = 0xFF;
-    return masks;
-}();
+#ifdef ZV_DIGIT_WORDS
+// Returns the number that the digits of a window spell, 0 for none.
+inline std::uint64_t RunValue(const DigitWord &run) { return run.count == 0 ? 0 : DigitWordValue(run); }
 
-// Returns true and sets number when text is a plain number: 8 to 16 bytes
-// of blanks, then digits and at most one separator, at least one of them,
-// to the end; returns false for any other text, which the scanner reads
-// (a sign, an exponent, blanks after the number, other lengths). A text
-// accepted here gives the scanner's digits and scale: "  125.50" gives
-// 12550 and 2; "5." gives 5 and 0, "." 0 and 0. SSE2, which both of our
-// x86 targets have, reads the 16 bytes at once; only bytes of the text are
-// loaded.
+// Returns true and sets number when text, of 8 bytes or more, is a plain
+// number: blanks, then fewer than 8 digits, optionally the separator and at
+// most 8 digits, at least a digit or the separator, to the end; returns
+// false for any other text, which the scanner reads (a sign, an exponent,
+// blanks after the number, longer digit runs). A text accepted here gives
+// the scanner's digits and scale: "  125.50" gives 12550 and 2, "  12345."
+// 12345 and 0, "       ." 0 and 0. Only bytes of the text are loaded.
 ZV_SCANNER_INLINE bool ReadPlainDecimal(std::string_view text, char separator, PlainDecimal &number) {
-    constexpr std::size_t Shortest = 8, Longest = 16;
-    const std::size_t size = text.size();
+    constexpr std::size_t Shortest = 8;  // a window of 8 bytes lies in the text wherever it starts
     // The separators of the locales, "." and ",", play no other part in
     // the syntax; any other (a digit, a blank, a sign) is left to the scanner.
-    if (size - Shortest > Longest - Shortest || (separator != '.' && separator != ',')) return false;
+    if (text.size() < Shortest || (separator != '.' && separator != ',')) return false;
+    const char *cursor = text.data();
+    const char *const end = cursor + text.size();
+    while (cursor < end && *cursor == ' ') ++cursor;
+    if (cursor == end) return false;
 
-    // The text right-aligned in a block of 16 bytes, zeros below it: its
-    // last 8 bytes as the high half, its first 8 shifted up by the bytes
-    // that the halves share as the low one (by 64 bits, all of them, for 8).
-    const int missing = static_cast<int>(Longest - size);  // [0, 8]: the bytes below the text
-    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text.data()));
-    const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text.data() + size - 8));
-    const __m128i block = _mm_unpacklo_epi64(_mm_sll_epi64(first, _mm_cvtsi32_si128(8 * missing)), last);
-
-    // Bit masks of the digits, blanks and separators, bit i for byte i. A
-    // byte is a digit when its distance above '0', as an unsigned byte, is
-    // at most 9; the zeros below the text are none of the three.
-    const __m128i values = _mm_sub_epi8(block, _mm_set1_epi8('0'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-    const unsigned digitBits = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
-    const unsigned blankBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
-    const unsigned separatorBits =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(separator))));
-
-    // The digits and the separator are bits k..15 for some k < 16: then
-    // number | (number - 1) is 0xFFFF, and for any other mask (0 included,
-    // where it is 0xFFFFFFFF) it is not. Below them lie blanks only, back
-    // to the start of the text; and one separator at most.
-    const unsigned numberBits = digitBits | separatorBits;
-    if ((numberBits | (numberBits - 1)) != 0xFFFF) return false;
-    if (((~(numberBits | blankBits) & 0xFFFF) >> missing) != 0) return false;
-    if ((separatorBits & (separatorBits - 1)) != 0) return false;
-
-    // The digits' values, zero in every other byte; the separator's byte
-    // (a zero) taken out by moving the bytes before it up by one.
-    __m128i digitValues = _mm_and_si128(values, isDigit);
+    // The whole digits: one window, fewer than 8 of them.
+    const DigitWord whole = SplitDigitWord(DigitWindow(cursor, end));
+    if (whole.count == 8) return false;
+    cursor += whole.count;
+    number.digits = RunValue(whole);  // [0, 10^7)
     number.fractionDigits = 0;
-    if (separatorBits != 0) {
-        const unsigned at = static_cast<unsigned>(__builtin_ctz(separatorBits));  // [0, 15]
-        number.fractionDigits = static_cast<int>(15 - at);
-        const __m128i above = _mm_load_si128(reinterpret_cast<const __m128i *>(AboveByte[at].data()));
-        digitValues =
-            _mm_or_si128(_mm_and_si128(digitValues, above), _mm_slli_si128(_mm_andnot_si128(above, digitValues), 1));
-    }
+    if (cursor == end) return true;
+    if (*cursor != separator) return false;
+    if (++cursor == end) return true;
 
-    // The sixteen digits, the first in byte 0, as one number. A 16-bit word
-    // holds two digits a and b, a in its low byte: times 10 * 256 + 1 it is
-    // a + 256 * (10a + b) modulo 2^16, whose high byte is the pair's value.
-    // Then pairs of pairs and pairs of quadruples, each step one
-    // multiply-add of adjacent words (100a + b, 10000a + b).
-    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(digitValues, _mm_set1_epi16(10 * 256 + 1)), 8);  // [0, 99]
-    const __m128i quadruples = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 100 below 1: [0, 9999]
-    const __m128i halves =
-        _mm_madd_epi16(_mm_packs_epi32(quadruples, quadruples), _mm_set1_epi32(0x00012710));  // 10000 below 1
-    // Both halves as doubles, exactly: they are below 2^31.
-    const __m128d halvesAsDoubles = _mm_cvtepi32_pd(halves);
-    number.firstEight = _mm_cvtsd_f64(halvesAsDoubles);
-    number.lastEight = _mm_cvtsd_f64(_mm_unpackhi_pd(halvesAsDoubles, halvesAsDoubles));
+    // The digits after the separator: one window, which must end the text.
+    const DigitWord fraction = SplitDigitWord(DigitWindow(cursor, end));
+    if (cursor + fraction.count != end) return false;
+    number.digits = number.digits * IntegerPowersOfTen[fraction.count] + RunValue(fraction);  // [0, 10^15)
+    number.fractionDigits = fraction.count;
     return true;
 }
 #else
-// Without SSE2 the scanner reads every text.
+// Without the digit words the scanner reads every text.
 bool ReadPlainDecimal(std::string_view, char, PlainDecimal &) { return false; }
 #endif
 
@@ -509,19 +457,19 @@ long double ParseReal(std::string_view text) {
 // range; returns false, value untouched, where ParseReal fails.
 // ParseRealAsDouble(" 2451545.0000", jd) sets 2451545. Texts of at most 19
 // digits with a scale of 0 to -19 ("2398126.7130", "-12.5", "125e-1") are
-// read without the extended type, with the same result; plain ones of 8 to
-// 16 bytes ("2398126.7130", " 2451545.0000") without the scanner as well.
+// read without the extended type, with the same result; plain ones
+// ("2398126.7130", " 2451545.0000") without the scanner as well.
 bool ParseRealAsDouble(std::string_view text, double &value) {
     // A plain text of the short quotients at once, then any other plain
     // text by its digits; every other text is scanned.
     PlainDecimal plain{};
     if (ReadPlainDecimal(text, DecimalSeparator, plain)) {
-        const double digits = plain.RoundedDigits();
+        const double digits = static_cast<double>(static_cast<std::int64_t>(plain.digits));  // exact: below 2^50
         if (IsShortQuotient(digits, plain.fractionDigits)) {
             value = ShortQuotient(digits, plain.fractionDigits);
             return true;
         }
-        return PlainAsDouble(plain.Digits(), plain.fractionDigits, value);
+        return PlainAsDouble(plain.digits, plain.fractionDigits, value);
     }
     return ScanAsDouble(text, value);
 }

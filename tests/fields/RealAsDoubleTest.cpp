@@ -100,10 +100,11 @@ TEST_F(RealAsDouble, RandomTextsOfEveryShape) {
     }
 }
 
-// The plain numbers that are read 16 bytes at once, in every layout and
-// at every length around that reading's 8 to 16, each also with one byte
-// changed; with the locales' separators, and with separators that are
-// another character of the syntax, which leave every text to the scanner.
+// The plain numbers that are read by two windows of 8 bytes, in every
+// layout and at every length around the window's 8 bytes and the runs of
+// 7 and 8 digits it takes, each also with one byte changed; with the
+// locales' separators, and with separators that are another character of
+// the syntax, which leave every text to the scanner.
 TEST_F(RealAsDouble, PlainTextsOfEveryLayoutAndTheirVariants) {
     std::mt19937_64 random(8);
     FailureCount failures;

@@ -66,8 +66,8 @@ int main() {
         DecimalSeparator = separator;
         for (int i = 0; i < 200000; ++i) Check(real_text_cases::RandomText(random, separator));
     }
-    // The plain numbers that the module reads 16 bytes at once, in every
-    // layout, each also with one byte changed.
+    // The plain numbers that the module reads by two windows of 8 bytes,
+    // in every layout, each also with one byte changed.
     for (char separator : {'.', ','}) {
         DecimalSeparator = separator;
         real_text_cases::ForPlainLayouts(random, separator, [](const std::string &text) {
