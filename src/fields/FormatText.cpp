@@ -476,9 +476,10 @@ constexpr auto ThreeColumnTexts = [] {
 
 // Appends conversion f of value with Precision decimals (the dialog's 4 or
 // 5) in width columns, when 1 <= |value| < 10^8, the columns in front of the
-// separator hold the integer digits as one word with at most 8 blanks before
-// it, and the field fits out: the dialog's values. Any other goes to AppendAnyReal before anything is
-// written. The text is that of AppendFixed, built in a few word stores:
+// separator hold the integer digits as one word with at most 8 blanks
+// before it, and the field fits out: the dialog's values. Any other goes
+// to AppendAnyReal before anything is written. The text is that of
+// AppendFixed, built in a few word stores:
 //   blanks    8 blanks at the field's start, for the padding in front of
 //             the integer word;
 //   integer   FourDigits or EightDigits of the integer part, its leading
@@ -505,7 +506,7 @@ template <int Precision>
     const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);  // [2^52, 2^53)
     if ((mantissa >> shift) >= IntegerPowersOfTen[8]) return other();
     const auto whole = static_cast<std::uint32_t>(mantissa >> shift);  // [1, 10^8)
-    const auto digits = static_cast<unsigned>(DigitCount(whole));     // [1, 8]
+    const auto digits = static_cast<unsigned>(DigitCount(whole));      // [1, 8]
     const Wide product = WideProduct(mantissa << (64 - shift), scale);
     auto decimals = static_cast<std::uint32_t>(product.high);  // [0, scale]
     if (LastDecimalRoundsUp(product.low, SignificantDigits - Precision - static_cast<int>(digits))) ++decimals;

@@ -81,7 +81,7 @@ inline bool DecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &record
     // The whole days toward zero, one conversion that serves both the floor
     // and the cycles below: the range above lies far inside 32 bits, where
     // it is defined. The floor is that less 1 where it lies above the serial.
-    const auto towardZero = static_cast<std::int32_t>(serial);                       // [-12662226, 11274307]
+    const auto towardZero = static_cast<std::int32_t>(serial);                               // [-12662226, 11274307]
     const std::int32_t serialDay = towardZero - (static_cast<double>(towardZero) > serial);  // floor
 
     // Cycles of 146097 days by which the serial is moved: the least k >= 0

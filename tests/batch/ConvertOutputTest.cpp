@@ -196,7 +196,9 @@ TEST(ConvertOutputTest, TsvRowWithLocalItemsLikeTheUtcOnes) {
     // other bytes after it, one byte changed among the first 17, and texts
     // that agree in their first 16 bytes but not beyond; each against the
     // cells' row. 20 000 rows, well under a second.
-    const char Alphabet[] = " \t\x01" "0123456789.:-?()Sa";
+    const char Alphabet[] =
+        " \t\x01"
+        "0123456789.:-?()Sa";
     const char *Starts[] = {"01.01. 2000", "31.12.-0044", "01.01.12000", "12:00", "(Sat)", " ( Sun ) "};
     std::mt19937 random(20261225);
     auto pick = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
@@ -214,10 +216,10 @@ TEST(ConvertOutputTest, TsvRowWithLocalItemsLikeTheUtcOnes) {
             std::memcpy(items.items[pair[1]].Data, items.items[pair[0]].Data, DialogDataSize);
             char *local = items.items[pair[1]].Data;
             switch (pick(4)) {
-            case 0: break;                                          // the same Data
+            case 0: break;                                                // the same Data
             case 1: std::memset(local + text.size() + 1, 'b', 8); break;  // other bytes after the text
             case 2: local[pick(17)] ^= static_cast<char>(1 + pick(0x7F)); break;
-            case 3: local[16 + pick(8)] = '5'; break;               // beyond the first 16 only
+            case 3: local[16 + pick(8)] = '5'; break;  // beyond the first 16 only
             }
         }
         std::string direct = DirectRow(items, '.', "in", 0);

@@ -69,8 +69,7 @@ void CheckRotation(double jd, Tally &tally) {
     // The sines move the terms by under 2e-18 in all; each of the sums, at
     // most 0.0075 from the result, may then round the other way.
     ASSERT_LE(std::fabs(want - got), 0x1p-49 * (std::fabs(want) + 0.0075)) << "jd " << ShowReal(jd);
-    if ((Shown(want, 10) != Shown(got, 10) ||
-         CentralMeridianLongitude(want) != CentralMeridianLongitude(got)) &&
+    if ((Shown(want, 10) != Shown(got, 10) || CentralMeridianLongitude(want) != CentralMeridianLongitude(got)) &&
         ++tally.failures <= 5)
         ADD_FAILURE() << "jd " << ShowReal(jd) << ": rotation " << ShowReal(want) << ", now " << ShowReal(got);
 }

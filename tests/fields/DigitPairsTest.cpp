@@ -67,7 +67,8 @@ TEST(DigitPairs, DigitCountOfEveryEdge) {
         return digits;
     };
     std::vector<std::uint64_t> values;
-    for (std::uint64_t power = 1; power <= UINT32_MAX; power *= 10) values.insert(values.end(), {power - 1, power, power + 1});
+    for (std::uint64_t power = 1; power <= UINT32_MAX; power *= 10)
+        values.insert(values.end(), {power - 1, power, power + 1});
     for (int bit = 0; bit < 32; ++bit) {
         const std::uint64_t power = 1ULL << bit;
         values.insert(values.end(), {power - 1, power, power + 1});

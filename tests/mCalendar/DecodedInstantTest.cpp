@@ -82,8 +82,9 @@ bool AgreesWithTheRecordPath(double jd) {
         SameBits(fractionalYear, wantYear) && record.wDayOfWeek == OldWeekdayOfDays(recordDay))
         return true;
     ADD_FAILURE() << "JD " << ShowReal(jd) << ": record " << Show(decoded.record) << " want " << Show(record)
-                  << ", day " << decoded.serialDay << " want " << recordDay << ", Julian " << julian.year << "-" << julian.month << "-" << julian.day << " want "
-                  << Show(wantJulian) << ", year " << ShowReal(fractionalYear) << " want " << ShowReal(wantYear);
+                  << ", day " << decoded.serialDay << " want " << recordDay << ", Julian " << julian.year << "-"
+                  << julian.month << "-" << julian.day << " want " << Show(wantJulian) << ", year "
+                  << ShowReal(fractionalYear) << " want " << ShowReal(wantYear);
     return false;
 }
 

@@ -12,8 +12,8 @@ namespace legacy {
 
 inline bool OldDecodeSerial(double serial, SYSTEMTIME &record, std::int32_t &recordDay) {
     const std::int32_t cyclesBelowZero = static_cast<std::int32_t>(-serial) / DaysPer400Years + 1;  // [-76, 87]
-    const std::int32_t atOrBelowZero = !(serial > 0.0);                                            // [0, 1]
-    const std::int32_t cycles = cyclesBelowZero & -atOrBelowZero;                                  // [0, 87]
+    const std::int32_t atOrBelowZero = !(serial > 0.0);                                             // [0, 1]
+    const std::int32_t cycles = cyclesBelowZero & -atOrBelowZero;                                   // [0, 87]
 
     const std::int32_t serialDay = Floor(serial);                                 // [-12662226, 11274307]
     const double moved = serial + static_cast<double>(DaysPer400Years) * cycles;  // (0, 11274308)
