@@ -45,7 +45,7 @@ void SetCell(Cell &cell, std::string_view text) {
 // True when each of the four bytes of a word is a digit. Exact: a byte's
 // high half must be 3, and its low half at most 9, which adding 6 does not
 // carry out of.
-bool FourDigits(std::uint32_t word) {
+bool AllFourDigits(std::uint32_t word) {
     constexpr std::uint32_t Highs = 0xF0F0F0F0;
     return (word & Highs) == 0x30303030 && ((word + 0x06060606) & Highs) == 0x30303030;
 }
@@ -65,7 +65,7 @@ bool FourDigits(std::uint32_t word) {
     constexpr std::uint64_t Dots = 0x0000FF0000FF0000;  // bytes 2 and 5
     if ((head & Dots) != (std::uint64_t{'.'} << 16 | std::uint64_t{'.'} << 40)) return nullptr;
     std::uint32_t lastFour = static_cast<std::uint32_t>(tail >> 32);
-    if (!FourDigits(lastFour)) return nullptr;
+    if (!AllFourDigits(lastFour)) return nullptr;
     char first = date[6];  // blank, "-" or the first of five digits
     if (first == '-') {
         *to++ = '-';

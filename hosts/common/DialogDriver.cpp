@@ -49,11 +49,11 @@ bool AnyZeroByte(std::uint64_t word) {
 // A typed text of 8 to 16 bytes, the most common (a number, a date), is
 // looked at as its first and its last 8 bytes, which between them are all
 // of it: read once, checked for a zero byte, and written as they are.
-struct ShortText {
+struct TextEnds {
     std::uint64_t first, last;
 
     static bool Fits(std::size_t size) { return size >= 8 && size <= 16; }
-    explicit ShortText(std::string_view text) {
+    explicit TextEnds(std::string_view text) {
         std::memcpy(&first, text.data(), sizeof first);
         std::memcpy(&last, text.data() + text.size() - 8, sizeof last);
     }
@@ -62,7 +62,7 @@ struct ShortText {
 
 // FitsItem, laid out where the edits are checked.
 [[gnu::always_inline]] inline bool TextFitsItem(std::string_view text) {
-    if (ShortText::Fits(text.size())) return !ShortText(text).HoldsZero();
+    if (TextEnds::Fits(text.size())) return !TextEnds(text).HoldsZero();
     return text.size() < DialogDataSize && text.find('\0') == std::string_view::npos;
 }
 
@@ -78,8 +78,8 @@ bool ApplyEdit(FarDialogItem *items, const DialogEdit &edit) {
     for (int i = 0; i < edit.textCount; ++i) {
         std::string_view text = edit.texts[i].text;
         char *data = items[edit.texts[i].item].Data;
-        if (ShortText::Fits(text.size())) {
-            ShortText words(text);
+        if (TextEnds::Fits(text.size())) {
+            TextEnds words(text);
             std::memcpy(data, &words.first, sizeof words.first);
             std::memcpy(data + text.size() - 8, &words.last, sizeof words.last);
         } else {

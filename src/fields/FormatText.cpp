@@ -440,8 +440,7 @@ constexpr auto ThreeColumnTexts = [] {
     // magnitude's digits, zeros up to the precision, the sign, the padding.
     const std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    int digits = 1;  // [1, 10]
-    while (digits < 10 && magnitude >= IntegerPowersOfTen[digits]) ++digits;
+    const int digits = magnitude == 0 ? 1 : DigitCount(magnitude);  // [1, 10]
     const std::size_t length =
         (value < 0 ? 1u : 0u) + static_cast<std::size_t>(precision > digits ? precision : digits);
     const std::size_t padding =

@@ -46,17 +46,6 @@ bool DecodeJD(double jd, DecodedInstant &decoded) {
     return DecodeSerial(jd - SerialZeroJD, decoded.record, decoded.serialDay);  // serial [-12662226, 11274308)
 }
 
-// The Julian-calendar record of a Gregorian record whose date is the serial
-// day given: its own time of day and weekday, the date counted from the day.
-SYSTEMTIME JulianRecordOfDay(const SYSTEMTIME &record, std::int32_t serialDay) {
-    const CivilDate date = JulianCivilFromDays(serialDay);  // years [-32768, 32767]
-    SYSTEMTIME julian = record;
-    julian.wYear = static_cast<WORD>(date.year);
-    julian.wMonth = static_cast<WORD>(date.month);
-    julian.wDay = static_cast<WORD>(date.day);
-    return julian;
-}
-
 }  // namespace
 
 double DateToJD(const SYSTEMTIME &record) {
@@ -66,17 +55,13 @@ double DateToJD(const SYSTEMTIME &record) {
 }
 
 // The decoder writes every field of what it returns.
-SYSTEMTIME JDToDate(double jd) {
-    DecodedInstant decoded;
-    if (!DecodeJD(jd, decoded)) throw ConversionError();
-    return decoded.record;
-}
-
 DecodedInstant JDToDecodedInstant(double jd) {
     DecodedInstant decoded;
     if (!DecodeJD(jd, decoded)) throw ConversionError();
     return decoded;
 }
+
+SYSTEMTIME JDToDate(double jd) { return JDToDecodedInstant(jd).record; }
 
 bool IsSupportedJD(double jd) {
     DecodedInstant decoded{};
@@ -111,7 +96,13 @@ double JulianDateToJD(const SYSTEMTIME &julianRecord) {
 }
 
 SYSTEMTIME ToJulianCalendar(const SYSTEMTIME &record) {
-    return JulianRecordOfDay(record, CheckedGregorianDays(record));  // day [-12662225, 11274306]
+    // The record's own time of day and weekday; the date counted from its day.
+    const CivilDate date = JulianCivilFromDays(CheckedGregorianDays(record));  // years [-32768, 32767]
+    SYSTEMTIME julian = record;
+    julian.wYear = static_cast<WORD>(date.year);
+    julian.wMonth = static_cast<WORD>(date.month);
+    julian.wDay = static_cast<WORD>(date.day);
+    return julian;
 }
 
 CivilDate JulianDateOfDecoded(const DecodedInstant &decoded) {
